@@ -1,0 +1,35 @@
+# zirbel_add_library(name <sources...> LINK <libs...>)
+# A library of one subsystem. Core libraries link Qt Core (and Gui where images or
+# regions are needed); only libraries under ui/ link Qt Widgets.
+function(zirbel_add_library name)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PUBLIC zirbel_options ${ARG_LINK})
+endfunction()
+
+# zirbel_add_test(name <sources...> LINK <libs...> [WIDGETS] [HEADLESS] [TIMEOUT s])
+#   WIDGETS:  runs with QT_QPA_PLATFORM=offscreen.
+#   HEADLESS: gets a private Xvfb display and PulseAudio null sink for its run
+#             (see tests/support/headlesssession.h); its main() starts and stops them.
+function(zirbel_add_test name)
+    cmake_parse_arguments(ARG "WIDGETS;HEADLESS" "TIMEOUT" "LINK" ${ARGN})
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    if(ARG_HEADLESS)
+        target_link_libraries(${name} PRIVATE zirbel_testsupport_headless_main)
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+    target_link_libraries(${name} PRIVATE zirbel_options zirbel_testsupport ${ARG_LINK})
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "ZIRBEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZIRBEL_PROGRAM_DIR=${ZIRBEL_PROGRAM_DIR}")
+    if(ARG_WIDGETS)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    if(ARG_TIMEOUT)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    if(ARG_HEADLESS)
+        set_tests_properties(${name} PROPERTIES LABELS headless)
+    endif()
+endfunction()

@@ -1,0 +1,28 @@
+#include "app/player.h"
+#include "platform/files.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <clocale>
+
+int main(int argc, char *argv[])
+{
+    // Windows are placed at absolute positions, which only X11 allows an application:
+    // under Wayland the player runs through XWayland.
+    if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C"); // libmpv requires it
+    app.setQuitOnLastWindowClosed(false);
+
+    // The one path of the command line; a launcher that passes it unquoted in pieces
+    // gives it back whole.
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    zirbel::Player player(zirbel::platform::programFolder(), arguments.join(QLatin1Char(' ')));
+    player.start();
+    return app.exec();
+}

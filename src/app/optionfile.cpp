@@ -1,0 +1,54 @@
+#include "app/optionfile.h"
+
+#include "platform/inifile.h"
+
+namespace zirbel {
+
+using namespace platform;
+
+OptionFile OptionFile::inFolder(const QString &programFolder)
+{
+    return OptionFile(programFolder + QStringLiteral("option.ini"));
+}
+
+QString OptionFile::read(const option::Key &key) const
+{
+    return ReadIni(m_path, key.section, key.key);
+}
+
+void OptionFile::write(const option::Key &key, const QString &value) const
+{
+    WriteIni(m_path, key.section, key.key, value);
+}
+
+bool OptionFile::readInt(const option::Key &key, int &target) const
+{
+    return iniToInt(read(key), target);
+}
+
+bool OptionFile::readBool(const option::Key &key, bool &target) const
+{
+    return iniToBool(read(key), target);
+}
+
+bool OptionFile::readReal(const option::Key &key, double &target) const
+{
+    return iniToReal(read(key), target);
+}
+
+void OptionFile::writeInt(const option::Key &key, int value) const
+{
+    write(key, QString::number(value));
+}
+
+void OptionFile::writeBool(const option::Key &key, bool value) const
+{
+    write(key, iniBoolText(value));
+}
+
+void OptionFile::writeReal(const option::Key &key, double value) const
+{
+    write(key, iniRealText(value));
+}
+
+} // namespace zirbel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The "ANSI code page" of every file text the player reads or writes (option.ini,
+// skin.ini, M3U lists, lyric.rml, LRC, ID3): GB18030. It reads every GBK file exactly
+// as GBK does and can write every character, so no path or title is lost. Files carry
+// no byte-order mark and no encoding declaration.
+namespace zirbel::platform {
+
+// Text to code-page bytes. Never fails: a lone surrogate becomes "?".
+QByteArray toAnsi(const QString &text);
+
+// Code-page bytes to text. A byte sequence that is not GB18030 becomes U+FFFD
+// and decoding goes on with the next byte.
+QString fromAnsi(QByteArrayView bytes);
+
+// Number of code-page bytes of the text.
+qsizetype ansiLength(const QString &text);
+
+// Length in bytes of one code-page character starting at bytes[pos]: 1, 2 or 4
+// (1 for a byte that starts no valid sequence, or a sequence cut by the end).
+qsizetype ansiCharLength(QByteArrayView bytes, qsizetype pos);
+
+// The longest prefix of at most maxBytes bytes that ends on a character boundary.
+QByteArrayView cutAnsi(QByteArrayView bytes, qsizetype maxBytes);
+
+} // namespace zirbel::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+namespace zirbel {
+
+// The main window Form1: frameless; everything a user sees of it comes from a skin.
+// Its controls are the skin's elements: the image buttons Image1(0..12), the text labels
+// Label1(0..2) (0 time, 1 title, 2 position/count), the sliders bar1(0..2) (0 position,
+// 1 volume, 2 balance), the drag handle himage and the invisible mask picture Pmask.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    std::array<QLabel *, 13> Image1{};
+    std::array<QLabel *, 3> Label1{};
+    // Stand-ins for the skinned slider control until it exists; invisible in the layout
+    // until start-up has restored the playback state.
+    std::array<QWidget *, 3> bar1{};
+    QLabel *himage = nullptr;
+    QLabel *Pmask = nullptr;
+
+signals:
+    // Any close of the main window (its close button, the window system, the end of the
+    // desktop session) asks for the one exit procedure instead of closing.
+    void exitRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+} // namespace zirbel

@@ -1,0 +1,61 @@
+#include "platform/textcodec.h"
+
+#include <gtest/gtest.h>
+
+using namespace zirbel::platform;
+
+namespace {
+
+// "中文歌词" in GBK: every character two bytes.
+const QByteArray kChineseGbk = QByteArrayLiteral("\xD6\xD0\xCE\xC4\xB8\xE8\xB4\xCA");
+
+TEST(TextCodec, ReadsGbkAndWritesItBack)
+{
+    const QString text = fromAnsi(kChineseGbk);
+    EXPECT_EQ(text, QStringLiteral("中文歌词"));
+    EXPECT_EQ(toAnsi(text), kChineseGbk);
+    EXPECT_EQ(ansiLength(text), 8);
+}
+
+TEST(TextCodec, RoundTripsCharactersOutsideGbk)
+{
+    // A four-byte GB18030 character (U+20000, outside the BMP) and an accented Latin
+    // letter that GBK lacks both survive.
+    const QString text = QStringLiteral("\U00020000 é ok");
+    const QByteArray bytes = toAnsi(text);
+    EXPECT_EQ(ansiCharLength(bytes, 0), 4);
+    EXPECT_EQ(fromAnsi(bytes), text);
+}
+
+TEST(TextCodec, BadBytesBecomeReplacementAndDecodingGoesOn)
+{
+    // 0xFF starts nothing; 0x81 followed by "A" is a lead byte without a valid trail.
+    EXPECT_EQ(fromAnsi(QByteArrayLiteral("a\xFF"
+                                         "b")),
+              QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(fromAnsi(QByteArrayLiteral("\x81"
+                                         "\x7F"
+                                         "c")),
+              QStringLiteral("\uFFFD\x7F"
+                             "c"));
+    // A double-byte character cut by the end of the text.
+    EXPECT_EQ(fromAnsi(QByteArrayLiteral("x\xD6")), QStringLiteral("x\uFFFD"));
+}
+
+TEST(TextCodec, CutNeverSplitsACharacter)
+{
+    const QByteArray mixed = QByteArrayLiteral("ab") + kChineseGbk; // 2 + 4x2 bytes
+    struct Case
+    {
+        qsizetype max;
+        qsizetype expected;
+    } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {9, 8}, {10, 10}, {50, 10}};
+    for (const Case &c : cases)
+        EXPECT_EQ(cutAnsi(mixed, c.max).size(), c.expected) << "max " << c.max;
+
+    const QByteArray fourByte = toAnsi(QStringLiteral("a\U00020000"));
+    ASSERT_EQ(fourByte.size(), 5);
+    EXPECT_EQ(cutAnsi(fourByte, 4).size(), 1);
+}
+
+} // namespace

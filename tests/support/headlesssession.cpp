@@ -1,0 +1,45 @@
+#include "support/headlesssession.h"
+
+#include "support/testsupport.h"
+
+namespace zirbel::test {
+namespace {
+
+QString script()
+{
+    return sourceDir() + QStringLiteral("/tools/headless-session");
+}
+
+} // namespace
+
+HeadlessSession::~HeadlessSession()
+{
+    stop();
+}
+
+bool HeadlessSession::start()
+{
+    QByteArray env;
+    if (!m_dir.isValid() || !runTool(script(), {QStringLiteral("start"), m_dir.path()}, &env))
+        return false;
+    m_started = true;
+    for (const QByteArray &line : env.split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            qputenv(line.left(eq).constData(), line.mid(eq + 1));
+    }
+    // Widgets of this process go to the private display, not offscreen.
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("WAYLAND_DISPLAY");
+    return true;
+}
+
+void HeadlessSession::stop()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    runTool(script(), {QStringLiteral("stop"), m_dir.path()});
+}
+
+} // namespace zirbel::test

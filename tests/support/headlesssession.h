@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zirbel::test {
+
+// A private Xvfb display and PulseAudio null sink (tools/headless-session), with their
+// own runtime folder and home. start() also sets DISPLAY, PULSE_SERVER and the rest in
+// this process's environment, so every program a test starts uses them.
+class HeadlessSession
+{
+public:
+    HeadlessSession() = default;
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession &) = delete;
+    HeadlessSession &operator=(const HeadlessSession &) = delete;
+
+    bool start();
+    void stop();
+
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_started = false;
+};
+
+} // namespace zirbel::test

@@ -1,0 +1,77 @@
+#include "support/playerprocess.h"
+
+#include "support/programfolder.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
+
+namespace zirbel::test {
+
+PlayerProcess::PlayerProcess(const ProgramFolder &folder, QStringList arguments)
+    : m_executable(folder.executable())
+    , m_arguments(std::move(arguments))
+{}
+
+PlayerProcess::~PlayerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool PlayerProcess::start()
+{
+    m_process.start(m_executable, m_arguments);
+    return m_process.waitForStarted(10000);
+}
+
+std::optional<QString> PlayerProcess::waitForWindow(const QString &windowName, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
+        QByteArray out;
+        if (runTool(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(pid()), QStringLiteral("--name"),
+                     QStringLiteral("^%1$").arg(windowName)},
+                    &out)) {
+            const QByteArray first = out.split('\n').value(0).trimmed();
+            if (!first.isEmpty())
+                return QString::fromLatin1(first);
+        }
+        QThread::msleep(100);
+    }
+    return std::nullopt;
+}
+
+bool PlayerProcess::terminate(int timeoutMs)
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    ::kill(pid_t(pid()), SIGTERM);
+    if (!m_process.waitForFinished(timeoutMs))
+        return false;
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+QByteArray PlayerProcess::errorOutput()
+{
+    m_stderr += m_process.readAllStandardError();
+    return m_stderr;
+}
+
+bool screenshot(const QString &pngPath)
+{
+    return runTool(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                    QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-i"),
+                    qEnvironmentVariable("DISPLAY"), QStringLiteral("-frames:v"),
+                    QStringLiteral("1"), pngPath});
+}
+
+} // namespace zirbel::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zirbel::test {
+
+class ProgramFolder;
+
+// The real zirbel binary of a program folder, run on the session's display, driven the
+// way a person drives it (xdotool) and ended the way a desktop session ends it.
+class PlayerProcess
+{
+public:
+    explicit PlayerProcess(const ProgramFolder &folder, QStringList arguments = {});
+    ~PlayerProcess();
+
+    bool start();
+    qint64 pid() const { return m_process.processId(); }
+
+    // The X window id of the first visible window named windowName ("Zirbel" for the
+    // main window), waiting up to timeoutMs for it to map.
+    std::optional<QString> waitForWindow(const QString &windowName = QStringLiteral("Zirbel"),
+                                         int timeoutMs = 10000);
+
+    // Sends SIGTERM; true when the player then ends by itself with exit code 0.
+    bool terminate(int timeoutMs = 10000);
+
+    // Everything the player wrote to stderr so far.
+    QByteArray errorOutput();
+
+private:
+    QProcess m_process;
+    QString m_executable;
+    QStringList m_arguments;
+    QByteArray m_stderr;
+};
+
+// A screenshot of the whole screen of the current display, as PNG.
+bool screenshot(const QString &pngPath);
+
+} // namespace zirbel::test

@@ -1,5 +1,7 @@
 #include "menus/menutree.h"
 
+#include "platform/objectnames.h"
+
 #include <QString>
 
 namespace zirbel::menus {
@@ -63,7 +65,7 @@ QString itemName(const MenuRow &row)
 {
     if (row.index < 0)
         return row.name;
-    return QStringLiteral("%1(%2)").arg(row.name).arg(row.index);
+    return platform::arrayName(row.name, row.index);
 }
 
 std::span<const MenuRow> fileMenu()

@@ -2,14 +2,44 @@
 
 #include <QWidget>
 
+class QFileDialog;
+class QListWidget;
+class QMenu;
+class QTimer;
+
 namespace zirbel {
 
-// The window Form2.
+// The video window Form2. Besides the picture of video media it holds what the whole player
+// shares: the path list, the scan scratch list, the two 500 ms playback timers, the shared
+// file dialog and the design-time menu tree of every command. It is created hidden and lives
+// until the process ends; its menus are only ever popped up, never shown as a menu bar.
 class VideoWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit VideoWindow(QWidget *parent = nullptr);
+
+    // The black picture box the media engine draws into. It has a native window of its own
+    // from the start, so that its id can be handed to the engine.
+    QWidget *Picture1 = nullptr;
+    // The path list: the playlist proper, one media path per entry. Never shown.
+    QListWidget *List1 = nullptr;
+    // Scratch list the folder scan appends to; its callers read and empty it. Never shown.
+    QListWidget *List2 = nullptr;
+    // The position timer: stopped until the first Play.
+    QTimer *Timer1 = nullptr;
+    // The refresh timer: runs from the creation of the window to the end of the program.
+    QTimer *Timer2 = nullptr;
+    // The command tree "file" and the menu "opensel" (ways to open and add media).
+    QMenu *file = nullptr;
+    QMenu *opensel = nullptr;
+
+    // The file dialog shared by the open, add and save commands. Built on first use: a file
+    // dialog reads the toolkit's stored dialog state and costs start-up time no one needs.
+    QFileDialog *CommonDialog1();
+
+private:
+    QFileDialog *m_commonDialog1 = nullptr;
 };
 
 } // namespace zirbel

@@ -1,24 +1,279 @@
 #include "shell/ui/settingsdialog.h"
 
+#include "platform/objectnames.h"
+#include "platform/units.h"
+
+#include "shell/filetypes.h"
+#include "shell/searchscope.h"
+#include "shell/ui/checklistwidget.h"
+#include "shell/ui/gaplabel.h"
+#include "shell/ui/narrowcheckbox.h"
+
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 
 namespace zirbel {
+
+namespace {
+
+using platform::arrayName;
+using platform::twipsToPixels;
+
+// The dialog is laid out in twips.
+QRect twips(int x, int y, int width, int height)
+{
+    return platform::twipsRect(x, y, width, height);
+}
+
+const char *const checkCaptions[10] = {
+    "主窗口总在最前",
+    "视窗总在最前",
+    "允许同时启动多个Zirbel",
+    "主窗口在屏幕边缘时自动隐藏",
+    "主窗口中卷动媒体文件标题",
+    "退出时保存播放进度",
+    "启动时自动播放",
+    // Read down the left column, then down the right one, two characters to a line.
+    "启联动媒时体重类新型关",
+    "启动时自动载入上次媒体文件列表",
+    "显示列序号",
+};
+
+// The main window's and the video window's presence, then the disk search's scope. The
+// video window's "both" carries a trailing space.
+const char *const optionCaptions[10] = {
+    "只在任务栏",         "只在系统栏",
+    "任务栏/系统栏",      "不显示",
+    "只在任务栏",         "只在系统栏",
+    "任务栏/系统栏 ",     "不显示",
+    "搜索指定硬盘分区：", "搜索指定文件夹(多个路径用\"|\"隔开)：",
+};
+
+const char *const pageCaptions[5] = {"参数设置", "显示", "文件关联", "其它选项", "界面皮肤"};
+
+// The page label of the page on show.
+const QColor currentPageColor(0, 0, 192);
+
+// The file-type list and the skin list are made this tall when the dialog loads.
+constexpr int listHeight = 2580;
+
+QGroupBox *group(QWidget *parent, const QString &title, const QRect &place)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setGeometry(place);
+    return box;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &place)
+{
+    auto *caption = new QLabel(text, parent);
+    caption->setGeometry(place);
+    return caption;
+}
+
+} // namespace
 
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
-    for (int k = 0; k < int(Check1.size()); ++k) {
-        Check1[size_t(k)] = new QCheckBox(this);
-        Check1[size_t(k)]->setObjectName(QStringLiteral("Check1(%1)").arg(k));
+    setWindowTitle(QStringLiteral("Zirbel_参数设置"));
+    // Fixed size, no minimise or maximise box, no taskbar button (a tool window).
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(false);
+    setFixedSize(twipsToPixels(5940), twipsToPixels(3135));
+    // Set before any control exists so that every control inherits it.
+    setFont(QFont(QStringLiteral("SimSun"), 9));
+
+    // Controls are made here and moved onto their pages below.
+    for (int i = 0; i < int(Check1.size()); ++i) {
+        Check1[size_t(i)] = i == 7
+                                ? new NarrowCheckBox(QString::fromUtf8(checkCaptions[i]), 2, this)
+                                : new QCheckBox(QString::fromUtf8(checkCaptions[i]), this);
+        Check1[size_t(i)]->setObjectName(arrayName("Check1", i));
     }
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text3 = new QLineEdit(this);
+    for (int i = 0; i < int(Option1.size()); ++i) {
+        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
+        Option1[size_t(i)]->setObjectName(arrayName("Option1", i));
+    }
+    for (int i = 0; i < int(Slider1.size()); ++i) {
+        // The design range of the slider control; start-up narrows it to the icon list.
+        Slider1[size_t(i)] = new QSlider(Qt::Horizontal, this);
+        Slider1[size_t(i)]->setObjectName(arrayName("Slider1", i));
+        Slider1[size_t(i)]->setRange(0, 1000);
+        Slider1[size_t(i)]->setValue(0);
+        Image1[size_t(i)] = new QLabel(this);
+        Image1[size_t(i)]->setObjectName(arrayName("Image1", i));
+        Image1[size_t(i)]->setAlignment(Qt::AlignCenter);
+    }
+    m_mainPresence = new QButtonGroup(this);
+    m_videoPresence = new QButtonGroup(this);
+    m_searchScope = new QButtonGroup(this);
+
+    createLeftColumn();
+    for (int i = 0; i < int(Frame0.size()); ++i) {
+        Frame0[size_t(i)] = new QGroupBox(this);
+        Frame0[size_t(i)]->setObjectName(arrayName("Frame0", i));
+        Frame0[size_t(i)]->setGeometry(twips(1680, 0, 4095, 3015));
+        // The first page is on show before any page label is clicked.
+        Frame0[size_t(i)]->setVisible(i == 0);
+    }
+    createParametersPage(Frame0[0]);
+    createDisplayPage(Frame0[1]);
+    createAssociationPage(Frame0[2]);
+    createOtherOptionsPage(Frame0[3]);
+    createSkinPage(Frame0[4]);
+
+    List3 = new QListWidget(this);
+    List3->setObjectName(QStringLiteral("List3"));
+    List3->setVisible(false);
+}
+
+void SettingsDialog::createLeftColumn()
+{
+    Image0 = new QLabel(this);
+    Image0->setObjectName(QStringLiteral("Image0"));
+    Image0->setGeometry(twips(60, 60, 1560, 720));
+
+    for (int i = 0; i < int(Label0.size()); ++i) {
+        Label0[size_t(i)] =
+            label(this, QString::fromUtf8(pageCaptions[i]), twips(120, 900 + i * 330, 1440, 300));
+        Label0[size_t(i)]->setObjectName(arrayName("Label0", i));
+        Label0[size_t(i)]->setAlignment(Qt::AlignCenter);
+    }
+    QPalette highlighted = Label0[0]->palette();
+    highlighted.setColor(QPalette::WindowText, currentPageColor);
+    Label0[0]->setPalette(highlighted);
+
+    Command1[2] = new QPushButton(QStringLiteral("确  定"), this);
+    Command1[2]->setObjectName(arrayName("Command1", 2));
+    Command1[2]->setGeometry(twips(240, 2640, 1200, 375));
+}
+
+void SettingsDialog::createParametersPage(QWidget *page)
+{
+    int top = 240;
+    for (const int i : {0, 1, 2, 3, 4, 5, 6, 8}) {
+        Check1[size_t(i)]->setParent(page);
+        Check1[size_t(i)]->setGeometry(twips(240, top, 3700, 255));
+        top += 330;
+    }
+}
+
+void SettingsDialog::createPresenceGroup(QWidget *page, const QString &title, int top, int first,
+                                         int slider, QButtonGroup *options)
+{
+    QGroupBox *box = group(page, title, twips(120, top, 3855, 1380));
+    for (int k = 0; k < 4; ++k) {
+        QRadioButton *option = Option1[size_t(first + k)];
+        option->setParent(box);
+        option->setGeometry(twips(240 + (k % 2) * 1680, 300 + (k / 2) * 300, 1575, 255));
+        options->addButton(option, first + k);
+    }
+    Slider1[size_t(slider)]->setParent(box);
+    Slider1[size_t(slider)]->setGeometry(twips(240, 1020, 1500, 165));
+    Image1[size_t(slider)]->setParent(box);
+    Image1[size_t(slider)]->setGeometry(twips(3120, 840, 480, 480));
+}
+
+void SettingsDialog::createDisplayPage(QWidget *page)
+{
+    createPresenceGroup(page, QStringLiteral("主窗口显示位置"), 90, 0, 0, m_mainPresence);
+    createPresenceGroup(page, QStringLiteral("视窗显示位置"), 1560, 4, 1, m_videoPresence);
+}
+
+void SettingsDialog::createAssociationPage(QWidget *page)
+{
+    auto *types = new CheckListWidget(page);
+    for (const QString &type : associableFileTypes())
+        types->addEntry(type);
+    List1 = types;
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(twips(120, 120, 1455, listHeight));
+
+    Command1[0] = new QPushButton(QStringLiteral("全 选"), page);
+    Command1[0]->setGeometry(twips(1695, 120, 1095, 375));
+    Command1[1] = new QPushButton(QStringLiteral("全不选"), page);
+    Command1[1]->setGeometry(twips(1695, 600, 1095, 375));
+    for (int i = 0; i < 2; ++i)
+        Command1[size_t(i)]->setObjectName(arrayName("Command1", i));
+
+    // Only two characters wide: its caption runs down the box.
+    Check1[7]->setParent(page);
+    Check1[7]->setGeometry(twips(3120, 120, 735, 1215));
+
+    QGroupBox *icon = group(page, QStringLiteral("关联文件图标"), twips(1695, 1440, 2280, 1260));
+    Slider1[2]->setParent(icon);
+    Slider1[2]->setGeometry(twips(240, 420, 1500, 165));
+    Image1[2]->setParent(icon);
+    Image1[2]->setGeometry(twips(240, 720, 480, 480));
+}
+
+void SettingsDialog::createOtherOptionsPage(QWidget *page)
+{
+    QGroupBox *autoHide =
+        group(page, QStringLiteral("主窗口自动隐藏设置"), twips(120, 90, 3855, 720));
+    // The text box sits on the run of blanks between the colon and "px", made wide enough
+    // for three digits.
+    auto *seepix =
+        new GapLabel(QStringLiteral("自动隐藏时显示的象素为(0-500)：      px"), autoHide);
+    seepix->setGeometry(twips(120, 330, 3675, 255));
+    Text3 = new QLineEdit(QStringLiteral("100"), autoHide);
     Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setMaxLength(3);
+    Text3->setAlignment(Qt::AlignCenter);
+    seepix->setMinimumGap(Text3->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
+    const QRect gap = seepix->gapRect().translated(seepix->pos());
+    Text3->setGeometry(gap.left(), twipsToPixels(300), gap.width(), twipsToPixels(285));
+
+    QGroupBox *listMenu =
+        group(page, QStringLiteral("媒体文件列表菜单"), twips(120, 900, 3855, 720));
+    label(listMenu, QStringLiteral("每列显示数目："), twips(240, 345, 1260, 255));
+    Text2 = new QLineEdit(QStringLiteral("30"), listMenu);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setMaxLength(5);
+    Text2->setGeometry(twips(1500, 300, 735, 285));
+    Check1[9]->setParent(listMenu);
+    Check1[9]->setGeometry(twips(2400, 330, 1335, 255));
+
+    QGroupBox *search = group(page, QStringLiteral("硬盘搜索选项"), twips(120, 1710, 3855, 1260));
+    Option1[8]->setParent(search);
+    Option1[8]->setGeometry(twips(240, 300, 2040, 255));
+    Combo1 = new QComboBox(search);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    // Editable so that it can show any stored drive text, but typing is refused: only the
+    // list chooses.
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->addItems(localDrives());
+    Combo1->addItem(allDrivesText());
+    Combo1->setEditText(allDrivesText());
+    Combo1->lineEdit()->setReadOnly(true);
+    Combo1->setGeometry(twips(2340, 255, 1395, 300));
+    Option1[9]->setParent(search);
+    Option1[9]->setGeometry(twips(240, 600, 3495, 255));
+    Text1 = new QLineEdit(defaultSearchFolders(), search);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twips(240, 900, 3495, 285));
+    m_searchScope->addButton(Option1[8], 8);
+    m_searchScope->addButton(Option1[9], 9);
+    Option1[8]->setChecked(true);
+}
+
+void SettingsDialog::createSkinPage(QWidget *page)
+{
+    List2 = new QListWidget(page);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setGeometry(twips(120, 120, 3855, listHeight));
 }
 
 } // namespace zirbel

@@ -1,5 +1,7 @@
 #include "skin/ui/mainwindow.h"
 
+#include "platform/objectnames.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 
@@ -16,16 +18,16 @@ MainWindow::MainWindow(QWidget *parent)
 
     for (int i = 0; i < int(Image1.size()); ++i) {
         Image1[size_t(i)] = new QLabel(this);
-        Image1[size_t(i)]->setObjectName(QStringLiteral("Image1(%1)").arg(i));
+        Image1[size_t(i)]->setObjectName(platform::arrayName("Image1", i));
     }
     for (int i = 0; i < int(Label1.size()); ++i) {
         Label1[size_t(i)] = new QLabel(this);
-        Label1[size_t(i)]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        Label1[size_t(i)]->setObjectName(platform::arrayName("Label1", i));
         Label1[size_t(i)]->setAttribute(Qt::WA_TranslucentBackground);
     }
     for (int i = 0; i < int(bar1.size()); ++i) {
         bar1[size_t(i)] = new QWidget(this);
-        bar1[size_t(i)]->setObjectName(QStringLiteral("bar1(%1)").arg(i));
+        bar1[size_t(i)]->setObjectName(platform::arrayName("bar1", i));
         bar1[size_t(i)]->setVisible(false);
     }
     himage = new QLabel(this);

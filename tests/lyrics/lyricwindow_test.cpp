@@ -1,0 +1,192 @@
+#include "lyrics/ui/lyricwindow.h"
+
+#include "menus/ui/menubuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace zirbel;
+
+namespace {
+
+class LyricWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "lyrics_ui_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+};
+
+struct Item
+{
+    const char *name; // empty for the separators, which have no names
+    const char *caption;
+    bool checkable;
+};
+
+TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)
+{
+    const std::vector<Item> expected = {
+        {"lyricrelat", "关联歌词", false},
+        {"lyriccancel", "取消关联", false},
+        {"lyricref", "刷新", false},
+        {"lyricinfo", "查看信息", false},
+        {"Lyricedit", "编辑", false},
+        {"", "-", false},
+        {"lyricprew", "提前一秒", false},
+        {"lyricback", "延迟一秒", false},
+        {"", "-", false},
+        {"lyricmin", "最小化", false},
+        {"lyrictop", "始终最上面", true},
+        {"", "-", false},
+        {"lyricabout", "关于歌词SHOW", false},
+        {"lyricquit", "关闭", false},
+        {"", "-", false},
+        {"lyricfont", "歌词字体、颜色设置", false},
+        {"lyricfontcolor", "当前歌词颜色", false},
+        {"lyricbackcolor", "背景颜色", false},
+    };
+    const LyricWindow window;
+    const QMenu *menu = window.lyricfile;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("lyricfile"));
+    EXPECT_EQ(menu->title(), QStringLiteral("文件(&F)"));
+    EXPECT_EQ(menu->parent(), &window);
+
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(size_t(actions.size()), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Item &want = expected[i];
+        const QAction *got = actions[qsizetype(i)];
+        SCOPED_TRACE(testing::Message() << "position " << i << ", item " << want.name);
+        const bool separator = std::strcmp(want.caption, "-") == 0;
+        // Compared as UTF-8 so that a failure shows the texts.
+        EXPECT_EQ(got->objectName().toStdString(), want.name);
+        EXPECT_EQ(got->isSeparator(), separator);
+        if (!separator) {
+            EXPECT_EQ(got->text().toStdString(), want.caption);
+            EXPECT_EQ(menus::findItem(&window, QString::fromUtf8(want.name)), got);
+        }
+        EXPECT_EQ(got->menu(), nullptr);
+        EXPECT_EQ(got->isCheckable(), want.checkable);
+        EXPECT_FALSE(got->isChecked()) << "always-on-top starts off at every start";
+        EXPECT_TRUE(got->isEnabled());
+        EXPECT_TRUE(got->isVisible());
+    }
+}
+
+TEST_F(LyricWindowTest, WindowIsCreatedHiddenAsDesigned)
+{
+    const LyricWindow window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("Form6"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zirbel_歌词SHOW"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.tag, QStringLiteral("0")) << "the lyric window shown flag starts cleared";
+
+    // Left 3990, top 1230, 3975 x 4455 twips at 15 twips per pixel.
+    EXPECT_EQ(window.pos(), QPoint(266, 82));
+    EXPECT_EQ(window.size(), QSize(265, 297));
+
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button";
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "sizeable";
+    EXPECT_EQ(window.findChild<QMenuBar *>(), nullptr) << "the menu is a popup only";
+}
+
+TEST_F(LyricWindowTest, ControlsExistWithTheirDesignValues)
+{
+    LyricWindow window;
+    window.show();
+
+    const char *const names[] = {"Picture1(0)", "Picture1(1)", "Picture1(2)"};
+    for (size_t i = 0; i < window.Picture1.size(); ++i) {
+        ASSERT_NE(window.Picture1[i], nullptr) << names[i];
+        EXPECT_EQ(window.Picture1[i]->objectName().toStdString(), names[i]);
+        EXPECT_TRUE(window.Picture1[i]->isVisible()) << names[i];
+        EXPECT_TRUE(window.Picture1[i]->autoFillBackground()) << names[i];
+    }
+    QWidget *strip = window.Picture1[0];
+    QWidget *surface = window.Picture1[1];
+    QWidget *square = window.Picture1[2];
+
+    // The client surface covers the whole window and takes dropped files.
+    EXPECT_EQ(surface->parentWidget(), &window);
+    EXPECT_EQ(surface->geometry(), window.rect());
+    EXPECT_EQ(surface->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_TRUE(surface->acceptDrops());
+    EXPECT_TRUE(surface->testAttribute(Qt::WA_SetCursor)) << "a pointer of its own";
+
+    // The content strip lies inside the surface, as wide as the window.
+    EXPECT_EQ(strip->parentWidget(), surface);
+    EXPECT_EQ(strip->x(), 0);
+    EXPECT_EQ(strip->width(), window.width());
+    EXPECT_EQ(strip->palette().color(QPalette::Window), QColor(Qt::black));
+
+    // The menu square: 160 twips in the top-left corner, above the strip, in the
+    // desktop's window-text colour.
+    EXPECT_EQ(square->parentWidget(), surface);
+    EXPECT_EQ(square->geometry(), QRect(0, 0, 11, 11));
+    EXPECT_EQ(surface->childAt(5, 5), square);
+    EXPECT_EQ(square->palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(square->toolTip(), QStringLiteral("文件菜单(File)"));
+
+    // Only the header exists until a lyric is loaded.
+    ASSERT_EQ(window.Label1.size(), 1u);
+    const QLabel *header = window.Label1.front();
+    EXPECT_EQ(header->objectName(), QStringLiteral("Label1(0)"));
+    EXPECT_EQ(header->parentWidget(), strip);
+    EXPECT_FALSE(header->autoFillBackground()) << "transparent";
+    EXPECT_EQ(header->palette().color(QPalette::WindowText), QColor(0, 0xC0, 0));
+
+    ASSERT_NE(window.Timer1, nullptr);
+    EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));
+    EXPECT_EQ(window.Timer1->interval(), 500);
+    EXPECT_FALSE(window.Timer1->isSingleShot());
+
+    // The two lists are storage that no user ever sees, even with the window shown.
+    for (const auto &[list, name] : {std::pair{window.List1, "List1"}, {window.List2, "List2"}}) {
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_EQ(list->objectName(), QLatin1String(name));
+        EXPECT_EQ(list->parentWidget(), &window) << name;
+        EXPECT_FALSE(list->isVisible()) << name;
+        EXPECT_EQ(list->count(), 0) << name;
+    }
+}
+
+TEST_F(LyricWindowTest, ResizeStretchesSurfaceAndStripAndBringsTheHeaderBack)
+{
+    LyricWindow window;
+    window.show();
+    QWidget *strip = window.Picture1[0];
+    QLabel *header = window.Label1.front();
+    // Where a scrolling banner and a centred line may have left them.
+    strip->setGeometry(0, -40, window.width(), 700);
+    header->move(150, 12);
+
+    window.resize(400, 180);
+    EXPECT_EQ(window.Picture1[1]->geometry(), QRect(0, 0, 400, 180));
+    EXPECT_EQ(strip->geometry(), QRect(0, -40, 400, 700)) << "top and height stay";
+    // 300 twips from the left edge, at the same height.
+    EXPECT_EQ(header->pos(), QPoint(20, 12));
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// M3U lists: one path per line, CR LF, in the ANSI code page, no header.
+namespace zirbel::playlist {
+
+// Removes every entry equal to an earlier one; the first occurrence of each stays where
+// it was. Paths name the same file only when they are equal to the letter.
+void RemoveDuplicates(QStringList &list);
+
+// Appends the entries of the M3U file to target. A line ends at CR or CR LF (a lone LF
+// does not end one); a line ending in ".m3u" (any case) is read as a nested list in its
+// place; other lines are taken, without their NUL characters, when they name an ordinary
+// file with a name part; the rest (empty lines, "#" directives, folders, missing files) is
+// skipped. A list that names itself, directly or through others, is read once: the cycle
+// is cut where it closes. False when the file cannot be read; entries appended before
+// stay.
+bool ReadListFile(const QString &file, QStringList &target);
+
+// The file text of a list: every path followed by CR LF, in the code page.
+QByteArray renderListFile(const QStringList &paths);
+
+// Writes the list to the file (created or emptied). With `atomically`, the text goes to a
+// temporary file in the same folder that is renamed over the old one, so a crash never
+// leaves a half-written list. False when the file could not be written.
+bool writeListFile(const QString &file, const QStringList &paths, bool atomically);
+
+} // namespace zirbel::playlist

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace zirbel::playlist {
+
+// The name part (kind 1: file name without folder and extension) or the extension part
+// (any other kind: from the last "." to the end, the "." included) of a path. Both are
+// empty when the path names no ordinary file (platform::isOrdinaryFile; "*" and "?" are
+// wildcards, a NUL ends the path). A name part that is only "." is empty, and so is one
+// whose last "." lies in a folder name.
+QString PathPart(const QString &path, int kind);
+
+// The file name as the file system reports it (name and extension), or empty when the
+// path names no ordinary file.
+QString fileNameOf(const QString &path);
+
+} // namespace zirbel::playlist

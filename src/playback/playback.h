@@ -1,0 +1,98 @@
+#pragma once
+
+#include "menus/commanditems.h"
+#include "playback/randomsource.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace zirbel::platform {
+class MediaCommands;
+}
+namespace zirbel::playlist {
+class PlaylistModel;
+}
+
+namespace zirbel::playback {
+
+class PlaybackView;
+class SliderValue;
+struct DisplayState;
+
+// The media channel and the transport: the Play command that (re)opens the current entry
+// and starts it at the seek slider's position, stop-and-reset, Pause, Stop, Forward, Back,
+// Next, Previous, the play modes, the position timer's tick and the balance. Everything
+// goes to the one device "Movie" as command strings.
+class Playback : public QObject
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        platform::MediaCommands &mci;
+        playlist::PlaylistModel &playlist;
+        menus::CommandItems items;
+        PlaybackView &view;
+        SliderValue &seek;    // bar1(0)
+        SliderValue &volume;  // bar1(1), 0..65535
+        SliderValue &balance; // bar1(2), 0..2100
+        DisplayState &display;
+        QTimer &positionTimer; // Timer1
+        std::function<bool(int)> setMasterVolume;
+    };
+
+    explicit Playback(Parts parts, QObject *parent = nullptr);
+
+    // The play item's command: opens the entry at the current index and plays it from the
+    // seek slider's value to its end. An entry that cannot be opened leaves the playlist
+    // and the next one is tried; when none is left the player is reset.
+    void play();
+    // Stops and closes the medium and empties the playlist.
+    void stopAndReset();
+    void pause();
+    void StopCommand();
+    void forward();
+    void back();
+    void next();
+    void previous();
+    // Checks play mode i (0 default, 1 repeat one, 2 repeat list, 3 random).
+    void choosePlayMode(int mode);
+    // The play-mode button: 0, 1, 2, 3, 0, …
+    void stepPlayMode();
+    // One tick of the position timer.
+    void positionTick();
+    // Applies the balance slider to the open medium and shows the balance text.
+    void SetBlance();
+
+    bool pausedFlag() const { return m_paused; }
+    int playMode() const { return m_playMode; }
+    // The start of the current track inside the opened medium (non-zero for CD tracks).
+    qint64 trackOffset() const { return m_trackOffset; }
+    // "-1" before anything played and after a reset, else the code of the last Play's
+    // picture query: "0" video, "263" did not open, anything else audio only.
+    const QString &videoStatus() const { return m_videoStatus; }
+
+private:
+    enum class Outcome { Played, TryNext, Reset };
+    Outcome openAndStart();
+    int send(const QString &command, QString *reply = nullptr);
+    void setPlayingControls();
+    void setStoppedControls();
+    void seekBy(int direction);
+
+    Parts m_parts;
+    RandomSource m_random;
+    bool m_paused = true;
+    int m_playMode = 0;
+    qint64 m_trackOffset = 0;
+    QString m_videoStatus = QStringLiteral("-1");
+};
+
+// The numeric value of a reply text: its leading integer, 0 when it has none.
+qint64 numericValue(const QString &text);
+
+} // namespace zirbel::playback

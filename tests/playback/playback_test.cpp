@@ -1,0 +1,421 @@
+#include "playback/balance.h"
+#include "playback/clocktext.h"
+#include "playback/displaystate.h"
+#include "playback/playback.h"
+#include "playback/playbackview.h"
+#include "playback/slidervalue.h"
+
+#include "menus/commanditems.h"
+#include "menus/menutree.h"
+#include "playlist/playlistmodel.h"
+#include "support/scriptedmci.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace zirbel;
+using namespace zirbel::playback;
+using test::ScriptedMci;
+
+namespace {
+
+// The windows as the rules leave them: buttons, labels, the video window.
+class FakeView : public PlaybackView
+{
+public:
+    std::map<int, std::pair<bool, int>> buttons; // enabled, cell
+    std::map<int, QString> labels;
+    std::map<int, bool> labelVisible;
+    int playMode = -1;
+    QString playModeTip;
+    bool videoShown = false;
+    int mainWindowRestores = 0;
+    bool lyricShown = false;
+    QString suffix;
+
+    void setButton(int b, bool enabled, int cell) override { buttons[b] = {enabled, cell}; }
+    void setPlayModeButton(int mode, const QString &tip) override
+    {
+        playMode = mode;
+        playModeTip = tip;
+    }
+    void setLabelText(int l, const QString &text) override { labels[l] = text; }
+    void setLabelToolTip(int, const QString &) override {}
+    void setLabelVisible(int l, bool visible) override { labelVisible[l] = visible; }
+    void setSliderToolTip(int, const QString &) override {}
+    quint64 pictureHandle() override { return 4242; }
+    QString destinationSuffix() override { return suffix; }
+    void showVideoWindow() override { videoShown = true; }
+    void hideVideoWindow() override { videoShown = false; }
+    bool lyricWindowShown() const override { return lyricShown; }
+    void restoreMainWindowAfterReset() override { ++mainWindowRestores; }
+};
+
+QString S(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class PlaybackTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "playback_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            new QGuiApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        // The command tree's items, as the video window holds them.
+        for (const menus::MenuRow &row : menus::fileMenu()) {
+            auto *item = new QAction(S(row.caption), &m_owner);
+            item->setObjectName(menus::itemName(row));
+            item->setCheckable(row.checkable);
+        }
+        bool complete = false;
+        m_items = menus::CommandItems::find(&m_owner, &complete);
+        ASSERT_TRUE(complete);
+        menus::setTag(m_items.hideplay, QStringLiteral("0"));
+        m_volume.setMax(65535);
+        m_volume.setValue(40000);
+        m_balance.setMax(2100);
+        m_balance.setValue(1050);
+        m_owned = std::make_unique<Playback>(Playback::Parts{m_mci, m_list, m_items, m_view, m_seek,
+                                                             m_volume, m_balance, m_display,
+                                                             m_timer, [this](int v) {
+                                                                 m_masterVolumes.push_back(v);
+                                                                 return true;
+                                                             }});
+        m_playback = m_owned.get();
+
+        // Files that exist open; the rest fail as a real device does.
+        m_mci.answerWith([this](const QString &command) -> std::optional<ScriptedMci::Answer> {
+            if (command.startsWith(QStringLiteral("open "))) {
+                m_opened = command.mid(5).chopped(12);
+                m_open = m_missing.contains(m_opened) ? false : true;
+                return ScriptedMci::Answer{m_open ? 0 : 275, {}};
+            }
+            if (command == QStringLiteral("status Movie window handle wait"))
+                return ScriptedMci::Answer{
+                    m_open ? (m_opened.endsWith(QStringLiteral(".avi")) ? 0 : 274) : 263, {}};
+            if (command == QStringLiteral("status Movie length"))
+                return ScriptedMci::Answer{m_open ? 0 : 263, QString::number(m_length)};
+            return std::nullopt;
+        });
+    }
+
+    QString file(const char *name)
+    {
+        const QString path = m_dir.filePath(S(name));
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(test::writeFile(path, "x"));
+        return path;
+    }
+
+    QObject m_owner;
+    menus::CommandItems m_items;
+    QTemporaryDir m_dir;
+    ScriptedMci m_mci;
+    QString m_opened;
+    bool m_open = false;
+    QStringList m_missing;
+    playlist::PlaylistModel m_list;
+    FakeView m_view;
+    SliderValue m_seek, m_volume, m_balance;
+    DisplayState m_display;
+    QTimer m_timer;
+    std::vector<int> m_masterVolumes;
+    qint64 m_length = 200000;
+    std::unique_ptr<Playback> m_owned;
+    Playback *m_playback = nullptr;
+};
+
+TEST_F(PlaybackTest, PlayOpensTheCurrentAudioEntryAndPlaysFromTheSliderToTheEnd)
+{
+    const QString song = file("周 杰/晴 天.mp3");
+    m_list.append({song});
+    m_seek.setValue(61500); // paused there before
+
+    m_playback->play();
+
+    EXPECT_EQ(m_mci.sent(),
+              (QStringList{S("stop Movie"), S("close Movie"), S("open ") + song + S(" alias Movie"),
+                           S("window Movie handle 4242"), S("put Movie destination"),
+                           S("set Movie time format milliseconds"),
+                           S("status Movie window handle wait"), S("setaudio Movie volume to 1000"),
+                           S("status Movie length"), S("play Movie from 61500 to 200000")}));
+    EXPECT_EQ(m_masterVolumes, std::vector<int>{40000});
+    EXPECT_EQ(m_playback->videoStatus(), S("274"));
+    EXPECT_FALSE(m_view.videoShown);
+    EXPECT_FALSE(m_items.pwindow->isVisible());
+    EXPECT_FALSE(m_items.full->isEnabled());
+    EXPECT_EQ(m_seek.max(), 200000);
+    EXPECT_TRUE(m_timer.isActive());
+    EXPECT_EQ(m_display.fullScrollText, S("晴 天 (03:20)  ***  晴 天 (03:20)  ***  晴 天 (03:20)  "
+                                          "***  晴 天 (03:20)  ***  晴 天 (03:20)"));
+    // The playing state of the controls.
+    EXPECT_FALSE(m_playback->pausedFlag());
+    EXPECT_FALSE(m_items.play->isEnabled());
+    EXPECT_TRUE(m_items.pause->isEnabled());
+    EXPECT_TRUE(m_items.showlyric->isVisible());
+    const std::map<int, std::pair<bool, int>> buttons = {
+        {1, {true, 1}}, {2, {false, 8}}, {6, {true, 0}},  {7, {false, 7}},
+        {8, {true, 2}}, {9, {true, 3}},  {10, {true, 4}},
+    };
+    EXPECT_EQ(m_view.buttons, buttons);
+}
+
+TEST_F(PlaybackTest, AVideoEntryShowsTheVideoWindowUnlessTheUserHidIt)
+{
+    m_list.append({file("clip.avi")});
+    m_view.suffix = S(" at -3 5 336 253");
+    m_playback->play();
+    EXPECT_TRUE(m_mci.sent().contains(S("put Movie destination at -3 5 336 253")));
+    EXPECT_EQ(m_playback->videoStatus(), S("0"));
+    EXPECT_TRUE(m_view.videoShown);
+    EXPECT_TRUE(m_items.pwindow->isVisible());
+    EXPECT_TRUE(m_items.full->isEnabled());
+    EXPECT_EQ(m_view.buttons[2], std::make_pair(true, 2));
+
+    m_view.videoShown = false;
+    menus::setTag(m_items.hideplay, S("1"));
+    m_playback->play();
+    EXPECT_FALSE(m_view.videoShown);
+    EXPECT_TRUE(m_items.pwindow->isVisible());
+}
+
+TEST_F(PlaybackTest, AnEntryThatDoesNotOpenLeavesTheListAndTheNextOnePlays)
+{
+    const QStringList paths = {file("one.mp3"), m_dir.filePath(S("two.mp3")), file("three.mp3")};
+    m_missing << paths[1];
+    m_list.append(paths);
+    m_list.rebuildDisplayList();
+    m_list.setCurrentIndex(1);
+
+    m_playback->play();
+
+    EXPECT_EQ(m_list.paths(), (QStringList{paths[0], paths[2]}));
+    EXPECT_EQ(m_list.display(), (QStringList{S("1. one.mp3"), S("3. three.mp3")}));
+    EXPECT_EQ(m_list.currentIndex(), 1);
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 0 to 200000"));
+    EXPECT_TRUE(m_mci.sent().contains(S("open ") + paths[2] + S(" alias Movie")));
+    EXPECT_EQ(m_playback->videoStatus(), S("274"));
+}
+
+TEST_F(PlaybackTest, WhenEveryEntryFailsTheListEmptiesItselfWithoutDeepRecursion)
+{
+    QStringList paths;
+    for (int i = 0; i < 20000; ++i)
+        paths << m_dir.filePath(QStringLiteral("gone%1.mp3").arg(i));
+    m_missing = paths;
+    m_list.append(paths);
+    m_list.setCurrentIndex(19999);
+    m_playback->play();
+    EXPECT_TRUE(m_list.isEmpty());
+    EXPECT_EQ(m_list.currentIndex(), 0);
+    EXPECT_FALSE(m_timer.isActive());
+    EXPECT_EQ(m_playback->videoStatus(), S("263"));
+}
+
+TEST_F(PlaybackTest, ACdTrackPlaysItsRangeOfTheDisc)
+{
+    m_list.append({file("Track05.cda")});
+    m_mci.answer(S("status Movie position track 05"), {0, S("600000")});
+    m_mci.answer(S("status Movie length track 05"), {0, S("180000")});
+    m_playback->play();
+    EXPECT_EQ(m_playback->trackOffset(), 600000);
+    EXPECT_EQ(m_seek.max(), 180000);
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 600000 to 780000"));
+
+    // Positions read back are made relative to the track.
+    m_mci.answer(S("status Movie position"), {0, S("661500")});
+    m_playback->positionTick();
+    EXPECT_EQ(m_seek.value(), 61500);
+    EXPECT_EQ(m_view.labels[0], S("01:01"));
+}
+
+TEST_F(PlaybackTest, StopAndResetClosesEverythingAndEmptiesTheList)
+{
+    m_list.append({file("a.mp3")});
+    m_playback->play();
+    m_mci.clearSent();
+    m_playback->stopAndReset();
+    EXPECT_EQ(m_mci.sent(), (QStringList{S("stop Movie"), S("close Movie")}));
+    EXPECT_TRUE(m_list.isEmpty());
+    EXPECT_EQ(m_playback->videoStatus(), S("-1"));
+    EXPECT_EQ(m_view.mainWindowRestores, 1);
+
+    m_mci.clearSent();
+    m_playback->stopAndReset();
+    EXPECT_TRUE(m_mci.sent().isEmpty()) << "an empty list is left alone";
+}
+
+TEST(Balance, CommandsAndTitlesAcrossTheSlider)
+{
+    struct Case
+    {
+        int balance;
+        QStringList commands;
+        const char *title;
+    } cases[] = {
+        {0,
+         {S("setaudio Movie right volume to 0"), S("setaudio Movie left volume to 1000")},
+         "声道平衡： 左: 100%"},
+        {1000,
+         {S("setaudio Movie right volume to 1000"), S("setaudio Movie left volume to 1000")},
+         "声道平衡： 左: 0%"},
+        {1050, {S("setaudio Movie volume to 1000")}, "声道平衡： 中心"},
+        {1100,
+         {S("setaudio Movie left volume to 1000"), S("setaudio Movie right volume to 1000")},
+         "声道平衡： 右: 0%"},
+        {2100,
+         {S("setaudio Movie left volume to 0"), S("setaudio Movie right volume to 1000")},
+         "声道平衡： 右: 100%"},
+        {995,
+         {S("setaudio Movie right volume to 995"), S("setaudio Movie left volume to 1000")},
+         "声道平衡： 左: 0%"},
+    };
+    for (const Case &c : cases) {
+        const BalanceSetting setting = balanceSetting(c.balance);
+        EXPECT_EQ(setting.commands, c.commands) << c.balance;
+        EXPECT_EQ(setting.title, S(c.title)) << c.balance;
+    }
+}
+
+TEST(ClockText, MinutesAndSecondsWithoutSign)
+{
+    struct Case
+    {
+        qint64 ms;
+        const char *text;
+    } cases[] = {{0, "00:00"},     {59999, "00:59"},    {61000, "01:01"},
+                 {29000, "00:29"}, {6000000, "100:00"}, {-61000, "01:01"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ClockText(c.ms), S(c.text)) << c.ms;
+}
+
+TEST_F(PlaybackTest, TransportMovesWithinTheTrackAndAroundTheList)
+{
+    m_list.append({file("a.mp3"), file("b.mp3"), file("c.mp3")});
+    m_playback->play();
+
+    // Forward and back step 2 % of the length and stay inside the track.
+    m_length = 245000;
+    m_playback->play();
+    m_seek.setValue(241000);
+    m_playback->forward();
+    EXPECT_EQ(m_seek.value(), 245000);
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 245000"));
+    m_seek.setValue(3000);
+    m_playback->back();
+    EXPECT_EQ(m_seek.value(), 0);
+
+    // Paused: only the slider moves.
+    m_playback->pause();
+    EXPECT_EQ(m_mci.sent().last(), S("pause Movie"));
+    m_mci.clearSent();
+    m_playback->forward();
+    EXPECT_EQ(m_seek.value(), 4900);
+    EXPECT_TRUE(m_mci.sent().isEmpty());
+
+    m_list.setCurrentIndex(2);
+    m_playback->next();
+    EXPECT_EQ(m_list.currentIndex(), 0);
+    m_playback->previous();
+    EXPECT_EQ(m_list.currentIndex(), 2);
+    EXPECT_EQ(m_seek.value(), 0);
+
+    m_playback->StopCommand();
+    EXPECT_TRUE(m_playback->pausedFlag());
+    EXPECT_EQ(m_mci.sent().mid(m_mci.sent().size() - 2),
+              (QStringList{S("stop Movie"), S("seek Movie to 0")}));
+    EXPECT_TRUE(m_items.play->isEnabled());
+    EXPECT_FALSE(m_items.pause->isEnabled());
+    EXPECT_EQ(m_view.buttons[7], std::make_pair(true, 1));
+    EXPECT_EQ(m_view.buttons[8], std::make_pair(false, 8));
+    EXPECT_EQ(m_view.buttons[9], std::make_pair(false, 9));
+}
+
+TEST_F(PlaybackTest, EachPlayModeDecidesWhatFollowsTheEndOfATrack)
+{
+    m_list.append({file("a.mp3"), file("b.mp3")});
+    const auto endTrack = [this] {
+        m_mci.answer(S("status Movie position"), {0, S("200000")});
+        m_playback->positionTick();
+    };
+
+    m_playback->choosePlayMode(2);
+    EXPECT_TRUE(m_items.lround[2]->isChecked());
+    EXPECT_EQ(m_view.playModeTip, S("列表循环"));
+    m_playback->play();
+    endTrack();
+    EXPECT_EQ(m_list.currentIndex(), 1);
+    endTrack();
+    EXPECT_EQ(m_list.currentIndex(), 0);
+
+    m_playback->choosePlayMode(1);
+    endTrack();
+    EXPECT_EQ(m_list.currentIndex(), 0);
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 0 to 200000"));
+
+    // Random: the same sequence in every run, both entries chosen over many ends.
+    m_playback->choosePlayMode(3);
+    int picks[2] = {0, 0};
+    for (int i = 0; i < 200; ++i) {
+        endTrack();
+        ++picks[m_list.currentIndex()];
+    }
+    EXPECT_GT(picks[0], 60);
+    EXPECT_GT(picks[1], 60);
+
+    // Default: the track stops at its start, paused, and the timer goes off.
+    m_playback->choosePlayMode(0);
+    endTrack();
+    EXPECT_EQ(m_seek.value(), 0);
+    EXPECT_TRUE(m_playback->pausedFlag());
+    EXPECT_FALSE(m_timer.isActive());
+
+    // A held slider keeps the track from ending.
+    m_playback->choosePlayMode(2);
+    m_playback->play();
+    m_display.sliderFeedback = true;
+    const int index = m_list.currentIndex();
+    endTrack();
+    EXPECT_EQ(m_list.currentIndex(), index);
+
+    // The mode button steps round.
+    m_playback->choosePlayMode(3);
+    m_playback->stepPlayMode();
+    EXPECT_EQ(m_playback->playMode(), 0);
+    EXPECT_EQ(m_view.playMode, 0);
+}
+
+TEST(RandomSource, IsUniformInUnitIntervalAndRepeatsFromRunToRun)
+{
+    RandomSource a, b;
+    double sum = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const double r = a.next();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        EXPECT_EQ(r, b.next());
+        sum += r;
+    }
+    EXPECT_NEAR(sum / 10000, 0.5, 0.02);
+}
+
+} // namespace

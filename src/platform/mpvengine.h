@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/mediaengine.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct mpv_handle;
+struct mpv_event;
+struct xcb_connection_t;
+class QEventLoop;
+class QSocketNotifier;
+
+namespace zirbel::platform {
+
+// The media engine on libmpv, for the player's one device.
+//
+// mpv runs its core on threads of its own; everything of this class runs on the thread that
+// owns it (the user-interface thread). mpv's wake-up callback only queues a call of
+// drainEvents() onto that thread, which takes every pending event; open() waits for its medium
+// in a nested event loop fed by the same drain. mpv requires LC_NUMERIC to be "C" in the
+// process: set it right after the QApplication is built.
+//
+// The picture: mpv draws (vo=x11) into a black X window of the engine's own, the holder, that
+// it is given as `wid` when it starts. The holder sits in a frame window; setVideoWindow() moves
+// the frame into the player's window and setDestination() places and sizes it there, the
+// holder filling it; mpv's own window follows the holder and stretches the picture into it.
+// None of these windows takes mouse or key input, so clicks and keys on the picture reach the
+// player's window beneath. Without an X display video plays without a picture.
+//
+// The engine and its X connection start on first use; nothing happens at construction.
+class MpvEngine : public QObject, public MediaEngine
+{
+    Q_OBJECT
+public:
+    explicit MpvEngine(QObject *parent = nullptr);
+    ~MpvEngine() override;
+
+    bool open(const QString &path) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+
+    void setVideoWindow(quint64 windowId) override;
+    void setDestination(const std::optional<QRect> &rect) override;
+    void fitWindowToSource() override;
+
+    bool hasPicture() const override { return m_open && m_hasPicture; }
+    QSize sourceSize() const override { return hasPicture() ? m_sourceSize : QSize(); }
+    qint64 length() const override { return m_open ? m_length : 0; }
+    qint64 position() const override;
+
+    void play(qint64 from, std::optional<qint64> to) override;
+    void pause() override;
+    void stop() override;
+    void seek(qint64 position) override;
+    void setVolumes(int left, int right) override;
+
+    std::optional<qint64> trackStart(int track) const override;
+    std::optional<qint64> trackLength(int track) const override;
+
+private:
+    enum class Opening { Idle, Waiting, Loaded, Failed };
+
+    struct MpvDeleter
+    {
+        void operator()(mpv_handle *mpv) const;
+    };
+    struct XDeleter
+    {
+        void operator()(xcb_connection_t *connection) const;
+    };
+
+    static void wakeUp(void *engine);
+    void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void finishOpening(Opening result);
+    bool startMpv();
+    void readMedium();
+    void readSourceSize();
+    qint64 rangeEnd() const;
+    void applyVolumes();
+
+    bool connectDisplay();
+    void createWindows();
+    void attachFrame();
+    void placeFrame();
+    void readVideoWindowSize();
+    void processXEvents();
+
+    // Declared before the mpv handle, so that mpv, which draws into the holder, ends first.
+    std::unique_ptr<xcb_connection_t, XDeleter> m_x;
+    QSocketNotifier *m_xNotifier = nullptr;
+    quint32 m_frame = 0;
+    quint32 m_holder = 0;
+    bool m_windowsLost = false;
+    quint32 m_root = 0;
+    bool m_displayTried = false;
+    quint64 m_videoWindow = 0;
+    quint64 m_frameParent = 0;
+    QSize m_videoWindowSize;
+    std::optional<QRect> m_destination;
+
+    std::unique_ptr<mpv_handle, MpvDeleter> m_mpv;
+    bool m_mpvEnded = false;
+    QEventLoop *m_openLoop = nullptr;
+    Opening m_opening = Opening::Idle;
+    qint64 m_pendingEntry = 0;
+    qint64 m_startedEntry = 0;
+    qint64 m_currentEntry = 0;
+
+    bool m_open = false;
+    bool m_audioCd = false;
+    bool m_hasPicture = false;
+    QSize m_sourceSize;
+    qint64 m_length = 0;
+    // While stopped, the position to report (mpv reports a little before a seek target).
+    std::optional<qint64> m_heldPosition;
+    std::optional<qint64> m_playEnd;
+    // The position last read while playing, and when.
+    mutable std::optional<qint64> m_lastPlayed;
+    mutable QElapsedTimer m_lastPlayedClock;
+    // The medium ended by itself in a way mpv does not keep open (an error while playing).
+    bool m_ended = false;
+    int m_left = 1000;
+    int m_right = 1000;
+};
+
+} // namespace zirbel::platform

@@ -1,0 +1,488 @@
+#include "platform/mcidevice.h"
+#include "platform/mpvengine.h"
+
+#include "support/mediamaker.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <functional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using namespace zirbel;
+using namespace zirbel::platform;
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void spin(int ms)
+{
+    waitFor([] { return false; }, ms);
+}
+
+// The sink inputs of the private sound server that belong to the player.
+QString playerStreams()
+{
+    QByteArray out;
+    test::runTool(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")},
+                  &out);
+    QStringList ours;
+    for (const QString &block : QString::fromUtf8(out).split(QStringLiteral("Sink Input #"))) {
+        if (block.contains(QStringLiteral("application.name = \"Zirbel\"")))
+            ours << block;
+    }
+    return ours.join(QLatin1Char('\n'));
+}
+
+bool streamCorked(bool corked)
+{
+    const QString streams = playerStreams();
+    return streams.contains(corked ? QStringLiteral("Corked: yes") : QStringLiteral("Corked: no"));
+}
+
+// The loudness (RMS of 16-bit samples) of each channel of what the null sink plays, over half a
+// second.
+std::pair<double, double> channelLevels()
+{
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                 QStringLiteral("--channels=2"), QStringLiteral("--rate=44100"),
+                 QStringLiteral("--device=zirbel_null.monitor")});
+    constexpr qsizetype kBytes = 44100 * 4 / 2;
+    QByteArray data;
+    QElapsedTimer clock;
+    clock.start();
+    while (data.size() < kBytes && clock.elapsed() < 5000) {
+        parec.waitForReadyRead(100);
+        data += parec.readAllStandardOutput();
+    }
+    parec.kill();
+    parec.waitForFinished();
+    double sums[2] = {0, 0};
+    const qsizetype frames = data.size() / 4;
+    const auto *samples = reinterpret_cast<const qint16 *>(data.constData());
+    for (qsizetype i = 0; i < frames; ++i) {
+        sums[0] += double(samples[2 * i]) * samples[2 * i];
+        sums[1] += double(samples[2 * i + 1]) * samples[2 * i + 1];
+    }
+    if (frames == 0)
+        return {-1, -1};
+    return {std::sqrt(sums[0] / double(frames)), std::sqrt(sums[1] / double(frames))};
+}
+
+class MpvEngineTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "platform_mpv_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+        std::setlocale(LC_NUMERIC, "C"); // libmpv requires it
+
+        s_media = new QTemporaryDir;
+        const QString folder = s_media->filePath(QStringLiteral("晴 天 (live)"));
+        QDir().mkpath(folder);
+        s_tone = folder + QStringLiteral("/a 测试 tone.mp3");
+        s_video = s_media->filePath(QStringLiteral("片 段.mp4"));
+        s_text = s_media->filePath(QStringLiteral("notes.mp3"));
+        s_folder = folder;
+        ASSERT_TRUE(test::makeTone(s_tone, 10.0));
+        ASSERT_TRUE(test::makeVideo(s_video, 4.0));
+        ASSERT_TRUE(test::writeFile(s_text, "not a medium at all\n"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_media;
+        s_media = nullptr;
+    }
+
+    // The player's open command for a path, as it stands.
+    int openMovie(const QString &path)
+    {
+        return m_device.mciSendString(QStringLiteral("open ") + path +
+                                      QStringLiteral(" alias Movie"));
+    }
+
+    // Sends a command that must succeed and returns its reply.
+    QString send(const QString &command)
+    {
+        QString reply;
+        const int code = m_device.mciSendString(command, &reply);
+        EXPECT_EQ(code, mci::Done) << command.toStdString();
+        return reply;
+    }
+
+    qint64 position() { return send(QStringLiteral("status Movie position")).toLongLong(); }
+
+    static QTemporaryDir *s_media;
+    static QString s_tone;
+    static QString s_video;
+    static QString s_text;
+    static QString s_folder;
+
+    MpvEngine m_engine;
+    MciDevice m_device{m_engine};
+};
+
+QTemporaryDir *MpvEngineTest::s_media = nullptr;
+QString MpvEngineTest::s_tone;
+QString MpvEngineTest::s_video;
+QString MpvEngineTest::s_text;
+QString MpvEngineTest::s_folder;
+
+// The length of a medium as ffprobe reads it, in ms.
+qint64 probedLength(const QString &path)
+{
+    QByteArray out;
+    test::runTool(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                   QStringLiteral("format=duration"), QStringLiteral("-of"),
+                   QStringLiteral("csv=p=0"), path},
+                  &out);
+    return std::llround(out.trimmed().toDouble() * 1000);
+}
+
+TEST_F(MpvEngineTest, AnMp3UnderSpacesAndChineseOpensPausedAtZeroWithItsLength)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    const qint64 openMs = clock.elapsed();
+    RecordProperty("open_ms", int(openMs));
+    EXPECT_LT(openMs, 2000);
+
+    EXPECT_NEAR(send(QStringLiteral("status Movie length")).toLongLong(), probedLength(s_tone), 5);
+    EXPECT_EQ(position(), 0);
+    // Audio only: the window-handle query tells the player there is no picture.
+    EXPECT_EQ(m_device.mciSendString(QStringLiteral("status Movie window handle wait")),
+              mci::UnsupportedFunction);
+    EXPECT_FALSE(m_engine.hasPicture());
+    spin(300);
+    EXPECT_EQ(position(), 0) << "a new medium stands paused";
+}
+
+TEST_F(MpvEngineTest, CoverArtIsNoPicture)
+{
+    const QString path = s_media->filePath(QStringLiteral("with cover.mp3"));
+    // An MP3 whose ID3 tag carries a picture, which demuxes as a video track.
+    QStringList arguments = QStringLiteral("-loglevel error -y -f lavfi -i "
+                                           "sine=frequency=440:duration=2 -f lavfi -i "
+                                           "color=c=red:s=64x64:d=1 -map 0:a -map 1:v -frames:v 1 "
+                                           "-c:v mjpeg -disposition:v attached_pic")
+                                .split(QLatin1Char(' '));
+    ASSERT_TRUE(test::runTool(QStringLiteral("ffmpeg"), arguments << path));
+    ASSERT_EQ(openMovie(path), mci::Done);
+    EXPECT_FALSE(m_engine.hasPicture());
+    EXPECT_EQ(m_device.mciSendString(QStringLiteral("status Movie window handle wait")),
+              mci::UnsupportedFunction);
+    EXPECT_NEAR(m_engine.length(), 2000, 60);
+}
+
+TEST_F(MpvEngineTest, PlayIsHeardPauseCorksAndHoldsThePosition)
+{
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    const QString length = send(QStringLiteral("status Movie length"));
+    send(QStringLiteral("play Movie from 0 to ") + length);
+
+    ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
+    // The position runs with the clock.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 first = position();
+    spin(500);
+    const qint64 second = position();
+    EXPECT_NEAR(second - first, clock.elapsed(), 150) << first << " then " << second;
+
+    send(QStringLiteral("pause Movie"));
+    EXPECT_TRUE(waitFor([] { return streamCorked(true); })) << playerStreams().toStdString();
+    const qint64 paused = position();
+    spin(400);
+    EXPECT_EQ(position(), paused);
+
+    // Playing on from the paused position, without an end.
+    send(QStringLiteral("play Movie from ") + QString::number(paused));
+    EXPECT_TRUE(waitFor([&] { return position() > paused + 200; }));
+}
+
+TEST_F(MpvEngineTest, ARangePlaysThroughAndStopsAtItsEnd)
+{
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    QElapsedTimer clock;
+    clock.start();
+    send(QStringLiteral("play Movie from 1000 to 2000"));
+    ASSERT_TRUE(waitFor([&] { return position() >= 2000; }, 4000));
+    EXPECT_GT(clock.elapsed(), 850) << "the second from 1000 to 2000 was played";
+    EXPECT_EQ(position(), 2000);
+    spin(700);
+    EXPECT_EQ(position(), 2000) << "it stays at the end of the range";
+    EXPECT_TRUE(m_engine.isOpen());
+
+    // A range that reaches the end of the medium leaves it open at its length.
+    const qint64 length = m_engine.length();
+    send(QStringLiteral("play Movie from ") + QString::number(length - 600));
+    ASSERT_TRUE(waitFor([&] { return position() >= length; }, 4000));
+    spin(500);
+    EXPECT_EQ(position(), length);
+    // And the next play starts again from where it is told.
+    send(QStringLiteral("play Movie from 3000"));
+    EXPECT_TRUE(waitFor([&] {
+        const qint64 p = position();
+        return p > 3100 && p < 5000;
+    }));
+}
+
+TEST_F(MpvEngineTest, SeekWhilePausedReportsTheTargetAndPlaysOnFromIt)
+{
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    send(QStringLiteral("play Movie from 0"));
+    spin(300);
+    send(QStringLiteral("stop Movie"));
+    send(QStringLiteral("seek Movie to 5000"));
+    EXPECT_EQ(position(), 5000);
+    spin(400);
+    EXPECT_EQ(position(), 5000);
+    EXPECT_TRUE(waitFor([] { return streamCorked(true) || playerStreams().isEmpty(); }));
+
+    send(QStringLiteral("play Movie from 5000"));
+    EXPECT_TRUE(waitFor([&] { return position() > 5200; }));
+    EXPECT_LT(position(), 6500);
+}
+
+TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
+{
+    const QString missing = s_media->filePath(QStringLiteral("不在 here.mp3"));
+    const QString cdTrack = QStringLiteral("/media/cdrom/Track05.cda");
+    const bool noDrive = !QFileInfo::exists(QStringLiteral("/dev/cdrom")) &&
+                         !QFileInfo::exists(QStringLiteral("/dev/sr0"));
+    struct Case
+    {
+        const char *what;
+        QString path;
+        int code;
+    };
+    // mpv would wait forever for a writer of a FIFO, and expand a folder or a playlist file into
+    // a playlist of its own.
+    const QString fifo = s_media->filePath(QStringLiteral("管道.mp3"));
+    ASSERT_TRUE(test::runTool(QStringLiteral("mkfifo"), {fifo}));
+    const QString list = s_media->filePath(QStringLiteral("list.m3u"));
+    ASSERT_TRUE(test::writeFile(list, s_tone.toUtf8() + "\n"));
+    std::vector<Case> cases = {
+        {"missing file", missing, mci::FileNotFound},
+        {"text file with a media name", s_text, 296},
+        {"folder", s_folder, 296},
+        {"FIFO", fifo, 296},
+        {"playlist file", list, 296},
+    };
+    if (noDrive)
+        cases.push_back({"audio CD track without a drive", cdTrack, mci::FileNotFound});
+
+    // Each failure also closes what was open before.
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    ASSERT_EQ(m_device.mciSendString(QStringLiteral("close Movie")), mci::Done);
+    for (const Case &c : cases) {
+        m_engine.open(s_tone);
+        ASSERT_TRUE(m_engine.isOpen());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(m_engine.open(c.path)) << c.what;
+        EXPECT_LT(clock.elapsed(), 1000) << c.what;
+        EXPECT_FALSE(m_engine.isOpen()) << c.what;
+        EXPECT_EQ(m_engine.length(), 0) << c.what;
+        m_engine.close();
+
+        EXPECT_EQ(openMovie(c.path), c.code) << c.what;
+        EXPECT_EQ(m_device.mciSendString(QStringLiteral("status Movie length")), mci::NoSuchAlias)
+            << c.what;
+    }
+    // The engine still opens the next medium.
+    EXPECT_TRUE(m_engine.open(s_tone));
+}
+
+TEST_F(MpvEngineTest, BalanceSilencesOneChannelWhilePlayingOn)
+{
+    ASSERT_EQ(openMovie(s_tone), mci::Done);
+    send(QStringLiteral("play Movie from 0"));
+    ASSERT_TRUE(waitFor([] { return streamCorked(false); }));
+
+    // As the player sends it for a balance far to the right.
+    send(QStringLiteral("setaudio Movie right volume to 1000"));
+    send(QStringLiteral("setaudio Movie left volume to 0"));
+    const qint64 before = position();
+    spin(800); // the change is heard about 0.4 s later
+    auto [left, right] = channelLevels();
+    EXPECT_GT(right, 1000) << left << " " << right;
+    EXPECT_LT(left, right / 100) << left << " " << right;
+    EXPECT_GT(position(), before + 500) << "playing on without a gap";
+
+    send(QStringLiteral("setaudio Movie volume to 1000"));
+    spin(800);
+    std::tie(left, right) = channelLevels();
+    EXPECT_GT(left, 1000) << left << " " << right;
+    EXPECT_NEAR(left, right, right / 10);
+}
+
+// A black top-level window with a native picture box, as the player's video window has.
+class PictureTest : public MpvEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        m_window.setGeometry(0, 0, 640, 480);
+        m_window.setPalette(QPalette(Qt::black));
+        m_window.setAutoFillBackground(true);
+        m_picture = new QWidget(&m_window);
+        m_picture->setAttribute(Qt::WA_NativeWindow);
+        m_picture->setPalette(QPalette(Qt::black));
+        m_picture->setAutoFillBackground(true);
+        m_picture->setGeometry(0, 0, 640, 480);
+        m_window.show();
+        ASSERT_TRUE(waitFor([&] { return m_window.isVisible() && m_picture->winId() != 0; }));
+        spin(100);
+    }
+
+    // The picture box goes before the engine: take the picture out of it first.
+    void TearDown() override { m_engine.setVideoWindow(0); }
+
+    // Share of non-black pixels (sampled) in a rectangle of the picture box.
+    double coloured(const QRect &rect)
+    {
+        const QPoint origin = m_picture->mapToGlobal(rect.topLeft());
+        const QImage image =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, origin.x(), origin.y(), rect.width(), rect.height())
+                .toImage();
+        int samples = 0;
+        int lit = 0;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                ++samples;
+                if (qGray(image.pixel(x, y)) > 24)
+                    ++lit;
+            }
+        }
+        return samples ? double(lit) / samples : 0;
+    }
+
+    QWidget m_window;
+    QWidget *m_picture = nullptr;
+};
+
+TEST_F(PictureTest, AVideoShowsInItsDestinationRectangleAndFillsTheWindowWithout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(openMovie(s_video), mci::Done);
+    RecordProperty("open_ms", int(clock.elapsed()));
+    send(QStringLiteral("window Movie handle ") + QString::number(m_picture->winId()));
+    send(QStringLiteral("put Movie destination at 40 30 200 150"));
+    EXPECT_EQ(send(QStringLiteral("status Movie window handle wait")), QStringLiteral("0"));
+    EXPECT_EQ(send(QStringLiteral("Where Movie source")), QStringLiteral("0 0 320 240"));
+    EXPECT_NEAR(send(QStringLiteral("status Movie length")).toLongLong(), 4000, 50);
+
+    send(QStringLiteral("play Movie from 0 to ") + send(QStringLiteral("status Movie length")));
+    ASSERT_TRUE(waitFor([&] { return position() > 300; }));
+    // Inside the rectangle the test pattern, around it the black of the window.
+    EXPECT_TRUE(waitFor([&] { return coloured(QRect(44, 34, 192, 142)) > 0.5; }))
+        << coloured(QRect(44, 34, 192, 142));
+    EXPECT_EQ(coloured(QRect(250, 0, 390, 480)), 0.0);
+    EXPECT_EQ(coloured(QRect(0, 190, 640, 290)), 0.0);
+    EXPECT_EQ(coloured(QRect(0, 0, 36, 480)), 0.0);
+
+    // No destination: the whole window, also after it was resized.
+    send(QStringLiteral("put Movie destination"));
+    EXPECT_TRUE(waitFor([&] { return coloured(QRect(560, 400, 76, 76)) > 0.5; }));
+    m_picture->setGeometry(0, 0, 400, 300);
+    EXPECT_TRUE(waitFor([&] {
+        return coloured(QRect(330, 230, 66, 66)) > 0.5 && coloured(QRect(410, 0, 230, 480)) == 0.0;
+    }));
+}
+
+TEST_F(PictureTest, ThePictureBoxTakesTheVideosOwnSizeAndStillGetsTheClicks)
+{
+    ASSERT_EQ(openMovie(s_video), mci::Done);
+    send(QStringLiteral("window Movie handle ") + QString::number(m_picture->winId()));
+    send(QStringLiteral("put Movie destination"));
+    send(QStringLiteral("play Movie from 0"));
+
+    send(QStringLiteral("Put Movie window"));
+    EXPECT_TRUE(waitFor([&] { return m_picture->size() == QSize(320, 240); }))
+        << m_picture->width() << "x" << m_picture->height();
+    EXPECT_TRUE(waitFor([&] { return coloured(QRect(250, 180, 66, 56)) > 0.5; }));
+
+    // A click on the picture reaches the picture box, not mpv's window.
+    struct PressCounter : QObject
+    {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress)
+                ++presses;
+            return false;
+        }
+    } counter;
+    m_picture->installEventFilter(&counter);
+    const QPoint at = m_picture->mapToGlobal(QPoint(100, 100));
+    ASSERT_TRUE(test::runTool(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                               QString::number(at.x()), QString::number(at.y()),
+                               QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitFor([&] { return counter.presses == 1; })) << counter.presses;
+    m_picture->removeEventFilter(&counter);
+}
+
+TEST_F(PictureTest, AVideoOpenedAfterAnAudioFileGetsItsPictureAgain)
+{
+    m_engine.setVideoWindow(m_picture->winId());
+    ASSERT_TRUE(m_engine.open(s_tone));
+    m_engine.play(0, std::nullopt);
+    spin(200);
+    m_engine.close();
+    EXPECT_EQ(coloured(QRect(0, 0, 640, 480)), 0.0);
+
+    ASSERT_TRUE(m_engine.open(s_video));
+    EXPECT_TRUE(m_engine.hasPicture());
+    EXPECT_EQ(m_engine.sourceSize(), QSize(320, 240));
+    m_engine.setVideoWindow(m_picture->winId());
+    m_engine.setDestination(std::nullopt);
+    // Balance on the video's mono sound does not stop it.
+    m_engine.setVolumes(0, 1000);
+    m_engine.play(0, std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return coloured(QRect(100, 100, 440, 280)) > 0.5; }));
+    EXPECT_TRUE(waitFor([&] { return m_engine.position() > 500; }));
+}
+
+} // namespace

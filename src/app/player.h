@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/optionfile.h"
+#include "playback/displaystate.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zirbel {
 
@@ -15,13 +17,24 @@ class SettingsDialog;
 class PlaylistWindow;
 class TagEditor;
 class LyricWindow;
+class WindowView;
 
 namespace platform {
+class MasterVolume;
+class MciDevice;
+class MpvEngine;
 class TerminationSignals;
+} // namespace platform
+namespace playback {
+class Playback;
+class SliderValue;
+} // namespace playback
+namespace playlist {
+class PlaylistModel;
 }
 
-// Builds the windows, wires them together and runs start-up and the exit procedure.
-// The windows live, hidden or shown, until the process ends.
+// Builds the windows and the player's rules, wires them together and runs start-up and
+// the exit procedure. The windows live, hidden or shown, until the process ends.
 class Player : public QObject
 {
     Q_OBJECT
@@ -31,25 +44,46 @@ public:
     Player(QString programFolder, QString commandLine);
     ~Player() override;
 
-    // The main window's load procedure: restores the settings and shows the player.
+    // The main window's load procedure: restores the settings, the playlist and the
+    // playback state, starts playback and shows the player.
     void start();
 
-    // The one exit procedure, whatever closed the main window.
+    // The one exit procedure, whatever closed the main window. Runs once.
     void exitProcedure();
 
-    MainWindow &mainWindow() const { return *m_form1; }
-    SettingsDialog &settingsDialog() const { return *m_form3; }
-
 private:
+    void connectCommands();
+    void loadskin();
+    void applyIcon(int slider);
+    void fillPlaylist();
+    void startPlayback();
+
     QString m_programFolder;
     QString m_commandLine;
+    QString m_startFile;
+    QString m_skinName;
+    int m_pendingPlayMode = 0;
     OptionFile m_options;
+    std::optional<int> m_savedMasterVolume;
+    bool m_exiting = false;
+
     std::unique_ptr<SettingsDialog> m_form3;
     std::unique_ptr<VideoWindow> m_form2;
     std::unique_ptr<PlaylistWindow> m_form4;
     std::unique_ptr<TagEditor> m_form5;
     std::unique_ptr<LyricWindow> m_form6;
     std::unique_ptr<MainWindow> m_form1;
+
+    std::unique_ptr<playlist::PlaylistModel> m_playlist;
+    std::unique_ptr<playback::SliderValue> m_seek;
+    std::unique_ptr<playback::SliderValue> m_volume;
+    std::unique_ptr<playback::SliderValue> m_balance;
+    playback::DisplayState m_display;
+    std::unique_ptr<platform::MasterVolume> m_mixer;
+    std::unique_ptr<platform::MpvEngine> m_engine;
+    std::unique_ptr<platform::MciDevice> m_mci;
+    std::unique_ptr<WindowView> m_view;
+    std::unique_ptr<playback::Playback> m_playback;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

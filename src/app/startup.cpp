@@ -1,12 +1,46 @@
 #include "app/startup.h"
 
 #include "app/optionfile.h"
+#include "app/player.h"
+#include "app/startfile.h"
+#include "menus/ui/menubuilder.h"
+#include "platform/files.h"
+#include "platform/mastervolume.h"
+#include "platform/units.h"
+#include "playback/clocktext.h"
+#include "playback/playback.h"
+#include "playback/slidervalue.h"
+#include "playback/ui/videowindow.h"
+#include "playlist/listfile.h"
+#include "playlist/playlistmodel.h"
 #include "shell/ui/settingsdialog.h"
+#include "skin/skinsfolder.h"
+#include "skin/ui/mainwindow.h"
 
+#include "app/savedstate.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QWindow>
 
 namespace zirbel {
+namespace {
+
+bool checked(const SettingsDialog &settings, int k)
+{
+    return settings.Check1[size_t(k)]->isChecked();
+}
+
+} // namespace
 
 void readCheckBoxesAndTexts(const OptionFile &options, SettingsDialog &settings)
 {
@@ -18,6 +52,220 @@ void readCheckBoxesAndTexts(const OptionFile &options, SettingsDialog &settings)
     }
     settings.Text3->setText(options.read(option::Seepix));
     settings.Text2->setText(options.read(option::MenuCount));
+}
+
+// The main window's load procedure, step by step. Each step stands on its own: one that
+// cannot be done is skipped and the next one runs.
+void Player::start()
+{
+    SettingsDialog &settings = *m_form3;
+    MainWindow &main = *m_form1;
+
+    // The main window is frameless from its creation. The settings come first.
+    readCheckBoxesAndTexts(m_options, settings);
+    if (checked(settings, 1)) {
+        if (QAction *ontop = menus::findItem(m_form2.get(), QStringLiteral("ontop")))
+            ontop->setChecked(true);
+    }
+    m_startFile = startFileFromCommandLine(m_commandLine);
+    // A running instance takes the start over once single-instance starts exist; until
+    // then every start goes on.
+
+    main.Pmask->setVisible(false);
+    main.Pmask->move(0, 0);
+    main.skinLoaded = QStringLiteral("0");
+
+    for (const char *name : {"pwindow", "showlyric"}) {
+        if (QAction *item = menus::findItem(m_form2.get(), QLatin1String(name)))
+            item->setVisible(false);
+    }
+    main.Image1[2]->setEnabled(false);
+
+    // Stacking: the always-on-top band of each window, without recreating it.
+    main.winId();
+    main.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, checked(settings, 0));
+    if (checked(settings, 1)) {
+        m_form2->winId();
+        m_form2->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+    }
+
+    m_volume->setMax(65535);
+    int volume = m_volume->value();
+    if (m_options.readInt(option::Volume, volume))
+        m_volume->setValue(volume);
+    m_balance->setMax(2100);
+    m_balance->setValue(1050);
+    m_savedMasterVolume = m_mixer->read();
+
+    int playMode = m_playback->playMode();
+    m_options.readInt(option::PlayMode, playMode);
+
+    fillPlaylist();
+    m_playlist->removeDuplicates();
+    restorePosition(m_options, !m_startFile.isEmpty(), checked(settings, 5), *m_playlist, *m_seek);
+
+    m_options.readInt(option::TimeMode, m_display.timeMode);
+    main.setLabelText(0, m_display.timeMode == 0
+                             ? playback::ClockText(m_seek->value())
+                             : QLatin1Char('-') +
+                                   playback::ClockText(qint64(m_seek->max()) - m_seek->value()));
+    main.setLabelText(
+        2, QStringLiteral("%1 / %2").arg(m_playlist->currentIndex() + 1).arg(m_playlist->count()));
+
+    // The skins folder fills the skin list and the icon list.
+    const skin::SkinsFolder skins =
+        skin::listSkinsFolder(m_programFolder + QStringLiteral("skins"));
+    settings.List2->clear();
+    settings.List2->addItems(skins.skins);
+    settings.List3->clear();
+    settings.List3->addItems(skins.icons);
+
+    m_skinName = m_options.read(option::SkinLogo);
+    m_pendingPlayMode = playMode;
+    loadskin();
+    for (int t = 0; t < skins.skins.size(); ++t) {
+        if (skins.skins[t].toUpper() == m_skinName.toUpper()) {
+            m_options.write(option::SkinLogo, m_skinName);
+            m_options.writeInt(option::SkinIndex, t);
+            break;
+        }
+    }
+
+    for (int k = 0; k < 3; ++k) {
+        QSlider *slider = settings.Slider1[size_t(k)];
+        slider->setMaximum(skins.icons.isEmpty() ? 0 : int(skins.icons.size()) - 1);
+        int value = slider->value();
+        if (m_options.readInt(option::Slider[size_t(k)], value))
+            slider->setValue(value > slider->maximum() ? 0 : value);
+        applyIcon(k);
+    }
+
+    // Where the windows show (taskbar, notification area) is applied once presence
+    // exists; the choice itself is restored now.
+    for (const option::Key &key : {option::MainPresence, option::VideoPresence}) {
+        int n = 0;
+        if (m_options.readInt(key, n) && n >= 0 && n < 10)
+            settings.Option1[size_t(n)]->setChecked(true);
+    }
+    const QString target = m_options.read(option::SearchTarget);
+    if (m_options.read(option::SearchScope) == QLatin1String("8")) {
+        settings.Option1[8]->setChecked(true);
+        settings.Combo1->setEditText(target);
+    } else {
+        settings.Option1[9]->setChecked(true);
+        settings.Text1->setText(target);
+    }
+    bool proportional = false;
+    if (m_options.readBool(option::KeepProportions, proportional)) {
+        if (QAction *item = menus::findItem(m_form2.get(), QStringLiteral("percentsize")))
+            item->setChecked(proportional);
+    }
+    const QString types = m_options.read(option::FileTypes);
+    if (!types.isEmpty()) {
+        for (const QString &piece : types.split(QLatin1Char(','))) {
+            bool ok = false;
+            const int index = piece.toInt(&ok);
+            if (ok && index >= 0 && index < settings.List1->count())
+                settings.List1->item(index)->setSelected(true);
+        }
+    }
+    // Registering the file types again at start comes with file-type association.
+
+    startPlayback();
+    for (QWidget *slider : main.bar1)
+        slider->setVisible(true);
+    main.show();
+}
+
+void Player::fillPlaylist()
+{
+    if (!m_startFile.isEmpty()) {
+        if (m_startFile.right(4).toLower() == QLatin1String(".m3u")) {
+            QStringList paths;
+            playlist::ReadListFile(m_startFile, paths);
+            m_playlist->append(paths);
+        } else {
+            QString path = m_startFile;
+            path.remove(QChar(0));
+            // Paths are never short here: the long form of an existing file is itself.
+            if (platform::isOrdinaryFile(path))
+                m_playlist->append({path});
+        }
+        return;
+    }
+    const QString last = m_programFolder + QStringLiteral("list.m3u");
+    if (checked(*m_form3, 8) && platform::isOrdinaryFile(last)) {
+        QStringList paths;
+        playlist::ReadListFile(last, paths);
+        m_playlist->append(paths);
+    }
+}
+
+void Player::startPlayback()
+{
+    if (!m_startFile.isEmpty()) {
+        m_playback->play();
+    } else if (!m_playlist->isEmpty()) {
+        m_playback->play();
+        // Opened at the restored position and standing paused there.
+        if (!checked(*m_form3, 6))
+            m_playback->pause();
+    }
+}
+
+// The skin loader's steps that need no skin pictures: the play mode shown by its button
+// and menu, and on the first load the window's saved place.
+void Player::loadskin()
+{
+    MainWindow &main = *m_form1;
+    const QString skinsFolder = m_programFolder + QStringLiteral("skins/");
+    if (!platform::isOrdinaryFile(skinsFolder + m_skinName + QStringLiteral("/skin.ini")) &&
+        m_form3->List2->count() > 0)
+        m_skinName = m_form3->List2->item(0)->text();
+
+    m_playback->choosePlayMode(m_pendingPlayMode);
+
+    if (main.skinLoaded == QLatin1String("0")) {
+        double left = 0;
+        double top = 0;
+        if (!m_options.readReal(option::WindowLeft, left))
+            left = 0;
+        if (!m_options.readReal(option::WindowTop, top))
+            top = 0;
+        const QScreen *screen = main.screen();
+        const double tppX = 1440.0 / main.logicalDpiX();
+        const double tppY = 1440.0 / main.logicalDpiY();
+        const double screenWidth = platform::pixelsToTwips(screen->geometry().width(), tppX);
+        const double screenHeight = platform::pixelsToTwips(screen->geometry().height(), tppY);
+        const double width = platform::pixelsToTwips(main.width(), tppX);
+        const double height = platform::pixelsToTwips(main.height(), tppY);
+        left = std::max(left, 0.0);
+        top = std::max(top, 0.0);
+        if (left > screenWidth - width)
+            left = screenWidth - width;
+        if (top > screenHeight - height)
+            top = screenHeight - height;
+        main.move(platform::twipsToPixels(left, tppX), platform::twipsToPixels(top, tppY));
+    }
+    main.skinLoaded = QStringLiteral("1");
+}
+
+// The icon slider's refresh: the icon the slider picks shows in its preview and, for the
+// first two, becomes the main or the video window's icon.
+void Player::applyIcon(int k)
+{
+    SettingsDialog &settings = *m_form3;
+    const QListWidgetItem *entry = settings.List3->item(settings.Slider1[size_t(k)]->value());
+    if (!entry)
+        return;
+    const QIcon icon(m_programFolder + QStringLiteral("skins/") + entry->text());
+    if (icon.isNull())
+        return;
+    settings.Image1[size_t(k)]->setPixmap(icon.pixmap(32, 32));
+    if (k == 0)
+        m_form1->setWindowIcon(icon);
+    else if (k == 1)
+        m_form2->setWindowIcon(icon);
 }
 
 } // namespace zirbel

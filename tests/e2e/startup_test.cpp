@@ -33,18 +33,29 @@ TEST(Startup, ShowsTheMainWindowAndEndsCleanlyOnSigterm)
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();
 }
 
-TEST(Startup, ReadsASettingsFileWithChineseTextAndStillStarts)
+TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)
 {
     ProgramFolder folder;
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(folder.writeOptions("[check]\r\nCheck0=1\r\n[skin]\r\nlogo=\xC0\xB6\r\n"));
+    const QByteArray userLines = "; mine\r\n[check]\r\nCheck0=1\r\n[skin]\r\nlogo=\xC0\xB6\r\n";
+    ASSERT_TRUE(folder.writeOptions(userLines));
     PlayerProcess player(folder);
     ASSERT_TRUE(player.start());
-    ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+
+    // Check0: the main window stays on top.
+    QByteArray state;
+    ASSERT_TRUE(runTool(QStringLiteral("xprop"),
+                        {QStringLiteral("-id"), *window, QStringLiteral("_NET_WM_STATE")}, &state));
+    EXPECT_TRUE(state.contains("_NET_WM_STATE_ABOVE")) << state.constData();
+
     EXPECT_TRUE(player.terminate());
-    // Starting and ending changes nothing the user wrote.
-    EXPECT_EQ(readFile(folder.file(QStringLiteral("option.ini"))),
-              QByteArray("[check]\r\nCheck0=1\r\n[skin]\r\nlogo=\xC0\xB6\r\n"));
+    // The exit adds the saved state after the user's lines, which stay as they were.
+    const QByteArray after = readFile(folder.file(QStringLiteral("option.ini")));
+    EXPECT_TRUE(after.startsWith(userLines)) << after.constData();
+    EXPECT_TRUE(after.contains("[history]\r\nlistnow=0\r\ntime=0\r\nmax=0\r\n"))
+        << after.constData();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "playback/balance.h"
 #include "playback/clocktext.h"
+#include "playback/destination.h"
 #include "playback/displaystate.h"
 #include "playback/playback.h"
 #include "playback/playbackview.h"
@@ -402,6 +403,28 @@ TEST_F(PlaybackTest, EachPlayModeDecidesWhatFollowsTheEndOfATrack)
     m_playback->stepPlayMode();
     EXPECT_EQ(m_playback->playMode(), 0);
     EXPECT_EQ(m_view.playMode, 0);
+}
+
+TEST(DestinationSuffix, KeepsTheSourceProportionsInsideTheWindow)
+{
+    struct Case
+    {
+        bool proportional;
+        const char *reply;
+        QSizeF window;
+        const char *suffix;
+    } cases[] = {
+        // The width limits a 320 x 240 picture in 5000 x 4000 twips.
+        {true, "0 0 320 240", {5000, 4000}, " at -3 5 336 253"},
+        // The height limits it in a wide window.
+        {true, "0 0 320 240", {9000, 3600}, " at 136 -3 323 243"},
+        {false, "0 0 320 240", {5000, 4000}, ""},
+        // No picture: the reply is empty and the rectangle degenerate.
+        {true, "", {5000, 4000}, " at 163 -3 3 270"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(destinationSuffix(c.proportional, S(c.reply), c.window, 15, 15), S(c.suffix))
+            << c.reply << " " << c.window.width();
 }
 
 TEST(RandomSource, IsUniformInUnitIntervalAndRepeatsFromRunToRun)

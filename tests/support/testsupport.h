@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
 namespace zirbel::test {
 
 // The repository (ZIRBEL_SOURCE_DIR) and the built program folder (ZIRBEL_PROGRAM_DIR),
@@ -23,3 +25,22 @@ bool runTool(const QString &program, const QStringList &arguments, QByteArray *o
              int timeoutMs = 60000);
 
 } // namespace zirbel::test
+
+// Readable failures: texts print as UTF-8.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{';
+    for (const QString &text : list)
+        *out << " \"" << text.toStdString() << '"';
+    *out << " }";
+}
+inline std::ostream &operator<<(std::ostream &out, const QString &text)
+{
+    return out << text.toStdString();
+}
+QT_END_NAMESPACE

@@ -8,7 +8,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
+
+#include <cmath>
 
 namespace zirbel {
 namespace {
@@ -58,6 +61,10 @@ VideoWindow::VideoWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Zirbel_视频窗口"));
     paintBlack(this);
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
+    // Centred across the screen, 200 twips from its top.
+    const int screenTwips = int(std::lround(screen()->geometry().width() * 1440.0 / logicalDpiX()));
+    rememberedGeometry = QRect(int(std::lround((screenTwips - kDesignWidthTwips) / 2.0)), 200,
+                               kDesignWidthTwips, kDesignHeightTwips);
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -80,6 +87,27 @@ VideoWindow::VideoWindow(QWidget *parent)
     opensel = new QMenu(QStringLiteral("打开选择"), this);
     opensel->setObjectName(QStringLiteral("opensel"));
     menus::buildMenu(opensel, menus::openselMenu());
+}
+
+void VideoWindow::showAtRememberedGeometry()
+{
+    const double tppX = 1440.0 / logicalDpiX();
+    const double tppY = 1440.0 / logicalDpiY();
+    const QRect &g = rememberedGeometry;
+    show();
+    // The remembered geometry is the outer frame.
+    const QRect frame = frameGeometry();
+    const QSize chrome = frame.size() - size();
+    move(twipsToPixels(g.x(), tppX), twipsToPixels(g.y(), tppY));
+    resize(twipsToPixels(g.width(), tppX) - chrome.width(),
+           twipsToPixels(g.height(), tppY) - chrome.height());
+}
+
+void VideoWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Picture1->setGeometry(rect());
+    emit resized();
 }
 
 QFileDialog *VideoWindow::CommonDialog1()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 class QFileDialog;
@@ -37,6 +38,18 @@ public:
     // The file dialog shared by the open, add and save commands. Built on first use: a file
     // dialog reads the toolkit's stored dialog state and costs start-up time no one needs.
     QFileDialog *CommonDialog1();
+
+    // The remembered video geometry, in twips: where Play shows the window.
+    QRect rememberedGeometry;
+    // Shows the window at the remembered geometry.
+    void showAtRememberedGeometry();
+
+signals:
+    // The window changed its size; the picture box already fills it again.
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QFileDialog *m_commonDialog1 = nullptr;

@@ -20,10 +20,14 @@ MainWindow::MainWindow(QWidget *parent)
         Image1[size_t(i)] = new QLabel(this);
         Image1[size_t(i)]->setObjectName(platform::arrayName("Image1", i));
     }
+    // Until a skin places them: time and count at the right, the title below the time.
+    const QPoint places[3] = {{340, 10}, {20, 45}, {340, 85}};
     for (int i = 0; i < int(Label1.size()); ++i) {
         Label1[size_t(i)] = new QLabel(this);
         Label1[size_t(i)]->setObjectName(platform::arrayName("Label1", i));
         Label1[size_t(i)]->setAttribute(Qt::WA_TranslucentBackground);
+        // Labels 0 and 2 are placed by their right edge: they start empty there.
+        Label1[size_t(i)]->setGeometry(QRect(places[i], i == 1 ? QSize(1, 1) : QSize(0, 0)));
     }
     for (int i = 0; i < int(bar1.size()); ++i) {
         bar1[size_t(i)] = new QWidget(this);
@@ -35,6 +39,22 @@ MainWindow::MainWindow(QWidget *parent)
     Pmask = new QLabel(this);
     Pmask->setObjectName(QStringLiteral("Pmask"));
     Pmask->setVisible(false);
+}
+
+void MainWindow::setButton(int k, bool enabled, int cell)
+{
+    Image1[size_t(k)]->setEnabled(enabled);
+    m_buttonCells[size_t(k)] = cell;
+}
+
+void MainWindow::setLabelText(int i, const QString &text)
+{
+    QLabel *label = Label1[size_t(i)];
+    const int right = label->geometry().right();
+    label->setText(text);
+    label->adjustSize();
+    if (i != 1)
+        label->move(right - label->width() + 1, label->y());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -26,6 +26,17 @@ public:
     QLabel *himage = nullptr;
     QLabel *Pmask = nullptr;
 
+    // The main window hidden flag: "1" while the window is hidden or minimised.
+    QString tag = QStringLiteral("0");
+    // The skin-loaded flag: "0" until the first skin load has finished.
+    QString skinLoaded = QStringLiteral("0");
+
+    // Image button k enabled or disabled, showing cell `cell` of its sprite sheet.
+    void setButton(int k, bool enabled, int cell);
+    int buttonCell(int k) const { return m_buttonCells[size_t(k)]; }
+    // Label i shows text, sized to it; labels 0 and 2 keep their right edge in place.
+    void setLabelText(int i, const QString &text);
+
 signals:
     // Any close of the main window (its close button, the window system, the end of the
     // desktop session) asks for the one exit procedure instead of closing.
@@ -33,6 +44,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    std::array<int, 13> m_buttonCells{};
 };
 
 } // namespace zirbel

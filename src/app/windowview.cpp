@@ -1,0 +1,100 @@
+#include "app/windowview.h"
+
+#include "lyrics/ui/lyricwindow.h"
+#include "platform/mcidevice.h"
+#include "playback/destination.h"
+#include "playback/ui/videowindow.h"
+#include "shell/ui/settingsdialog.h"
+#include "skin/ui/mainwindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace zirbel {
+
+WindowView::WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize)
+    : m_windows(windows)
+    , m_mci(mci)
+    , m_percentsize(percentsize)
+{}
+
+void WindowView::setButton(int button, bool enabled, int cell)
+{
+    m_windows.main.setButton(button, enabled, cell);
+}
+
+void WindowView::setPlayModeButton(int mode, const QString &toolTip)
+{
+    m_windows.main.setButton(12, true, mode);
+    m_windows.main.Image1[12]->setToolTip(toolTip);
+}
+
+void WindowView::setLabelText(int label, const QString &text)
+{
+    m_windows.main.setLabelText(label, text);
+}
+
+void WindowView::setLabelToolTip(int label, const QString &text)
+{
+    m_windows.main.Label1[size_t(label)]->setToolTip(text);
+}
+
+void WindowView::setLabelVisible(int label, bool visible)
+{
+    m_windows.main.Label1[size_t(label)]->setVisible(visible);
+}
+
+void WindowView::setSliderToolTip(int slider, const QString &text)
+{
+    m_windows.main.bar1[size_t(slider)]->setToolTip(text);
+}
+
+quint64 WindowView::pictureHandle()
+{
+    return quint64(m_windows.video.Picture1->winId());
+}
+
+QString WindowView::destinationSuffix()
+{
+    const bool proportional = m_percentsize && m_percentsize->isChecked();
+    if (!proportional)
+        return {};
+    QString source;
+    m_mci.mciSendString(QStringLiteral("Where Movie source"), &source);
+    const VideoWindow &video = m_windows.video;
+    const double tppX = 1440.0 / video.logicalDpiX();
+    const double tppY = 1440.0 / video.logicalDpiY();
+    const QSize outer = video.frameGeometry().size();
+    return playback::destinationSuffix(
+        true, source, QSizeF(outer.width() * tppX, outer.height() * tppY), tppX, tppY);
+}
+
+void WindowView::showVideoWindow()
+{
+    m_windows.video.showAtRememberedGeometry();
+}
+
+void WindowView::hideVideoWindow()
+{
+    m_windows.video.hide();
+}
+
+bool WindowView::lyricWindowShown() const
+{
+    return m_windows.lyric.tag == QLatin1String("1");
+}
+
+void WindowView::restoreMainWindowAfterReset()
+{
+    MainWindow &main = m_windows.main;
+    const SettingsDialog &settings = m_windows.settings;
+    // A window that lives in the notification area comes back from its icon instead.
+    const bool inTray = settings.Option1[1]->isChecked() || settings.Option1[2]->isChecked();
+    if (main.tag != QLatin1String("1") || inTray)
+        return;
+    main.showNormal();
+    main.tag = QStringLiteral("0");
+}
+
+} // namespace zirbel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "playback/playbackview.h"
+
+class QAction;
+
+namespace zirbel {
+
+class MainWindow;
+class VideoWindow;
+class LyricWindow;
+class SettingsDialog;
+
+namespace platform {
+class MediaCommands;
+}
+
+// The playback rules' view of the windows: the main window's buttons and labels, the
+// video window and its picture, the lyric window's shown flag.
+class WindowView : public playback::PlaybackView
+{
+public:
+    struct Windows
+    {
+        MainWindow &main;
+        VideoWindow &video;
+        LyricWindow &lyric;
+        SettingsDialog &settings;
+    };
+
+    WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize);
+
+    void setButton(int button, bool enabled, int cell) override;
+    void setPlayModeButton(int mode, const QString &toolTip) override;
+    void setLabelText(int label, const QString &text) override;
+    void setLabelToolTip(int label, const QString &text) override;
+    void setLabelVisible(int label, bool visible) override;
+    void setSliderToolTip(int slider, const QString &text) override;
+    quint64 pictureHandle() override;
+    QString destinationSuffix() override;
+    void showVideoWindow() override;
+    void hideVideoWindow() override;
+    bool lyricWindowShown() const override;
+    void restoreMainWindowAfterReset() override;
+
+private:
+    Windows m_windows;
+    platform::MediaCommands &m_mci;
+    QAction *m_percentsize;
+};
+
+} // namespace zirbel

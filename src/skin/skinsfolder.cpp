@@ -1,0 +1,33 @@
+#include "skin/skinsfolder.h"
+
+#include <QDir>
+
+namespace zirbel::skin {
+
+SkinsFolder listSkinsFolder(const QString &folder)
+{
+    SkinsFolder found;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QString &name : entries) {
+        if (!name.contains(QLatin1Char('.')))
+            found.skins << name;
+        else if (name.toUpper().endsWith(QLatin1String(".ICO")))
+            found.icons << name;
+    }
+    sortUpperCased(found.skins);
+    sortUpperCased(found.icons);
+    return found;
+}
+
+void sortUpperCased(QStringList &list)
+{
+    for (qsizetype i = 0; i + 1 < list.size(); ++i) {
+        for (qsizetype j = i + 1; j < list.size(); ++j) {
+            if (list[j].toUpper() < list[i].toUpper())
+                list.swapItemsAt(i, j);
+        }
+    }
+}
+
+} // namespace zirbel::skin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace zirbel::test {
+
+// What the private sound server shows of the streams playing into it.
+struct SinkInput
+{
+    qint64 pid = 0;
+    bool corked = false;
+};
+
+QList<SinkInput> sinkInputs();
+// The player's streams (by process id).
+QList<SinkInput> sinkInputsOf(qint64 pid);
+
+// The loudness (RMS of 16-bit samples, 0..32767) of what reaches the null sink during the
+// next `ms` milliseconds, read from its monitor.
+double sinkLoudness(int ms = 1000);
+
+} // namespace zirbel::test

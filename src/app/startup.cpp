@@ -186,10 +186,9 @@ void Player::fillPlaylist()
             m_playlist->append(paths);
         } else {
             QString path = m_startFile;
-            path.remove(QChar(0));
-            // Paths are never short here: the long form of an existing file is itself.
-            if (platform::isOrdinaryFile(path))
-                m_playlist->append({path});
+            const QString expanded = platform::ExpandShortPath(path.remove(QChar(0)));
+            if (!expanded.isEmpty())
+                m_playlist->append({expanded});
         }
         return;
     }

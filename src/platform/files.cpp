@@ -42,4 +42,9 @@ bool isOrdinaryFile(const QString &path)
     return false;
 }
 
+QString ExpandShortPath(const QString &path)
+{
+    return isOrdinaryFile(path) ? path : QString();
+}
+
 } // namespace zirbel::platform

@@ -15,4 +15,8 @@ QString programFolder();
 // path is ordinary when any match is.
 bool isOrdinaryFile(const QString &path);
 
+// The long form of a path that may be written in short form. Paths have no short form
+// here: the path itself when it names an ordinary file, empty otherwise.
+QString ExpandShortPath(const QString &path);
+
 } // namespace zirbel::platform

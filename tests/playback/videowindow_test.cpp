@@ -195,13 +195,11 @@ TEST_F(VideoWindowTest, ControlsExistWithTheirNamesAndDesignValues)
     EXPECT_EQ(window.Picture1->geometry(), QRect(QPoint(0, 0), window.size()));
     EXPECT_TRUE(window.Picture1->isVisible());
 
-    // The two lists are storage that no user ever sees, even with the window shown.
-    for (const auto &[list, name] : {std::pair{window.List1, "List1"}, {window.List2, "List2"}}) {
-        ASSERT_NE(list, nullptr) << name;
-        EXPECT_EQ(list->objectName(), QLatin1String(name));
-        EXPECT_FALSE(list->isVisible()) << name;
-        EXPECT_EQ(list->count(), 0) << name;
-    }
+    // The scan list is storage that no user ever sees, even with the window shown.
+    ASSERT_NE(window.List2, nullptr);
+    EXPECT_EQ(window.List2->objectName(), QStringLiteral("List2"));
+    EXPECT_FALSE(window.List2->isVisible());
+    EXPECT_EQ(window.List2->count(), 0);
 
     ASSERT_NE(window.Timer1, nullptr);
     ASSERT_NE(window.Timer2, nullptr);

@@ -74,7 +74,6 @@ VideoWindow::VideoWindow(QWidget *parent)
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setGeometry(0, 0, width(), height());
 
-    List1 = hiddenList(this, QStringLiteral("List1"));
     List2 = hiddenList(this, QStringLiteral("List2"));
 
     Timer1 = timer(this, QStringLiteral("Timer1"));

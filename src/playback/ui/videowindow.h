@@ -23,8 +23,8 @@ public:
     // The black picture box the media engine draws into. It has a native window of its own
     // from the start, so that its id can be handed to the engine.
     QWidget *Picture1 = nullptr;
-    // The path list: the playlist proper, one media path per entry. Never shown.
-    QListWidget *List1 = nullptr;
+    // The path list, the playlist proper, is the playlist model (playlist/playlistmodel.h),
+    // not a control of this window.
     // Scratch list the folder scan appends to; its callers read and empty it. Never shown.
     QListWidget *List2 = nullptr;
     // The position timer: stopped until the first Play.

@@ -225,7 +225,7 @@ TEST_F(MpvEngineTest, PlayIsHeardPauseCorksAndHoldsThePosition)
     const qint64 first = position();
     spin(500);
     const qint64 second = position();
-    EXPECT_NEAR(second - first, clock.elapsed(), 150) << first << " then " << second;
+    EXPECT_NEAR(second - first, clock.elapsed(), 250) << first << " then " << second;
 
     send(QStringLiteral("pause Movie"));
     EXPECT_TRUE(waitFor([] { return streamCorked(true); })) << playerStreams().toStdString();

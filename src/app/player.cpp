@@ -1,9 +1,12 @@
 #include "app/player.h"
 
+#include "app/keyforwarder.h"
+#include "app/listcommands.h"
 #include "app/savedstate.h"
 #include "app/windowview.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "menus/commanditems.h"
+#include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
@@ -11,6 +14,7 @@
 #include "platform/objectnames.h"
 #include "platform/terminationsignals.h"
 #include "platform/units.h"
+#include "playback/displays.h"
 #include "playback/playback.h"
 #include "playback/slidervalue.h"
 #include "playback/ui/videowindow.h"
@@ -21,7 +25,12 @@
 #include "tags/ui/tageditor.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QTimer>
 
 namespace zirbel {
@@ -45,6 +54,13 @@ Player::Player(QString programFolder, QString commandLine)
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
     , m_signals(std::make_unique<platform::TerminationSignals>())
 {
+    // Each window carries its name as its X window role, which window-system tools and the
+    // tests find it by.
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{m_form1.get(), m_form2.get(), m_form3.get(),
+                                          m_form4.get(), m_form5.get(), m_form6.get()})
+        window->setWindowRole(window->objectName());
+
     const menus::CommandItems items = menus::CommandItems::find(m_form2.get());
     // The video hidden flag starts cleared.
     menus::setTag(items.hideplay, QStringLiteral("0"));
@@ -55,7 +71,16 @@ Player::Player(QString programFolder, QString commandLine)
         *m_form2->Timer1, [mixer = m_mixer.get()](int value) {
             return mixer->write(value);
         }});
+    m_displays = std::make_unique<playback::Displays>(
+        playback::Displays::Parts{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
+                                  *m_form2->Timer1, [settings = m_form3.get()] {
+                                      return settings->Check1[4]->isChecked();
+                                  }});
+    m_listCommands = std::make_unique<ListCommands>(*m_playlist, *m_playback,
+                                                    *m_form2->CommonDialog1(), *m_form1);
     connectCommands();
+    connectKeys(m_form1.get(), m_form1.get());
+    connectKeys(m_form2->Picture1, m_form2.get());
 }
 
 Player::~Player() = default;
@@ -76,8 +101,39 @@ void Player::connectCommands()
     for (int i = 0; i < 4; ++i)
         onItem(platform::arrayName("lround", i), [pb, i] { pb->choosePlayMode(i); });
     onItem(QStringLiteral("quit"), [this] { exitProcedure(); });
+    onItem(QStringLiteral("savelist"), [this] { m_listCommands->SaveListAs(); });
+    onItem(QStringLiteral("clearlist"), [this] { m_listCommands->ClearPlaylist(); });
+    onItem(QStringLiteral("about"), [this] { m_listCommands->about(); });
+
+    // The playlist window's list shows the display list.
+    QListWidget *shown = m_form4->List1;
+    playlist::PlaylistModel *model = m_playlist.get();
+    connect(model, &playlist::PlaylistModel::displayRebuilt, shown, [shown, model] {
+        shown->clear();
+        shown->addItems(model->display());
+    });
+    connect(model, &playlist::PlaylistModel::displayEntriesChanged, shown,
+            [shown, model](int first, int last) {
+                for (int k = first; k <= last && k < shown->count(); ++k)
+                    shown->item(k)->setText(model->display().value(k));
+            });
+    connect(model, &playlist::PlaylistModel::displayEntryRemoved, shown,
+            [shown](int i) { delete shown->takeItem(i); });
 
     connect(m_form2->Timer1, &QTimer::timeout, pb, &playback::Playback::positionTick);
+    connect(m_form2->Timer2, &QTimer::timeout, m_displays.get(), &playback::Displays::tick);
+    connect(m_form1.get(), &MainWindow::labelReleased, this,
+            [this](int label, Qt::MouseButton button) {
+                if (button == Qt::LeftButton) {
+                    m_displays->labelClicked(label);
+                } else if (button == Qt::RightButton && label == 1) {
+                    // The title label offers the list commands.
+                    if (QAction *plist = menus::findItem(m_form2.get(), QStringLiteral("plist"))) {
+                        plist->menu()->exec(QCursor::pos());
+                        plist->setVisible(true);
+                    }
+                }
+            });
     // The picture follows the window; the medium is told where to draw.
     connect(m_form2.get(), &VideoWindow::resized, this, [this] {
         m_mci->mciSendString(QStringLiteral("put Movie destination") + m_view->destinationSuffix());
@@ -86,6 +142,46 @@ void Player::connectCommands()
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
             &QWidget::close);
+}
+
+void Player::connectKeys(QObject *target, QWidget *window)
+{
+    auto *keys = new KeyForwarder(target, window);
+    connect(keys, &KeyForwarder::characterTyped, this, &Player::HandleKeyPress);
+    connect(keys, &KeyForwarder::keyReleased, this, &Player::HandleKeyUp);
+}
+
+void Player::HandleKeyPress(QChar character)
+{
+    const QString name = menus::keyPressItem(character, menus::CommandItems::find(m_form2.get()));
+    if (QAction *item = name.isEmpty() ? nullptr : menus::findItem(m_form2.get(), name))
+        item->trigger();
+}
+
+void Player::HandleKeyUp(QWidget *window, int key, bool altAlone)
+{
+    switch (menus::altKeyUp(key, altAlone)) {
+    case menus::AltKey::Quit:
+        exitProcedure();
+        return;
+    case menus::AltKey::FileMenu: {
+        // Over the file button of the main window (7 pixels above it, never above the
+        // window), at the top-left corner of any other window.
+        QPoint at(0, 0);
+        if (window == m_form1.get()) {
+            const QRect button = m_form1->Image1[0]->geometry();
+            at = QPoint(button.left(), std::max(button.top() - 7, 0));
+        }
+        m_form2->file->popup(window->mapToGlobal(at));
+        break;
+    }
+    case menus::AltKey::ListMenu:
+        // The list menu of the playlist's entries comes with the playlist menu.
+        break;
+    case menus::AltKey::None:
+        break;
+    }
+    m_playback->sliderKeyUp(key);
 }
 
 void Player::exitProcedure()

@@ -18,6 +18,7 @@ class PlaylistWindow;
 class TagEditor;
 class LyricWindow;
 class WindowView;
+class ListCommands;
 
 namespace platform {
 class MasterVolume;
@@ -26,6 +27,7 @@ class MpvEngine;
 class TerminationSignals;
 } // namespace platform
 namespace playback {
+class Displays;
 class Playback;
 class SliderValue;
 } // namespace playback
@@ -51,8 +53,15 @@ public:
     // The one exit procedure, whatever closed the main window. Runs once.
     void exitProcedure();
 
+    // The character keys of every window (HandleKeyPress).
+    void HandleKeyPress(QChar character);
+    // A key released in a window (HandleKeyUp): Alt+Q quits, Alt+F pops up the command
+    // menu; then the key goes on to the sliders' key handler.
+    void HandleKeyUp(QWidget *window, int key, bool altAlone);
+
 private:
     void connectCommands();
+    void connectKeys(QObject *target, QWidget *window);
     void loadskin();
     void applyIcon(int slider);
     void fillPlaylist();
@@ -84,6 +93,8 @@ private:
     std::unique_ptr<platform::MciDevice> m_mci;
     std::unique_ptr<WindowView> m_view;
     std::unique_ptr<playback::Playback> m_playback;
+    std::unique_ptr<playback::Displays> m_displays;
+    std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

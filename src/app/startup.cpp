@@ -35,6 +35,16 @@
 namespace zirbel {
 namespace {
 
+// Changes the window's topmost band without recreating the widget (the video window holds
+// the engine's window). The X window may still be made anew underneath; its role, kept as
+// a property of the window, survives that.
+void setStaysOnTop(QWidget &window, bool onTop)
+{
+    window.winId();
+    window.windowHandle()->setProperty("_q_xcb_wm_window_role", window.objectName().toUtf8());
+    window.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
 bool checked(const SettingsDialog &settings, int k)
 {
     return settings.Check1[size_t(k)]->isChecked();
@@ -82,12 +92,9 @@ void Player::start()
     main.Image1[2]->setEnabled(false);
 
     // Stacking: the always-on-top band of each window, without recreating it.
-    main.winId();
-    main.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, checked(settings, 0));
-    if (checked(settings, 1)) {
-        m_form2->winId();
-        m_form2->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    setStaysOnTop(main, checked(settings, 0));
+    if (checked(settings, 1))
+        setStaysOnTop(*m_form2, true);
 
     m_volume->setMax(65535);
     int volume = m_volume->value();

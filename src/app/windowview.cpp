@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <cmath>
+
 namespace zirbel {
 
 WindowView::WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize)
@@ -78,6 +80,27 @@ void WindowView::showVideoWindow()
 void WindowView::hideVideoWindow()
 {
     m_windows.video.hide();
+}
+
+void WindowView::setMainWindowText(const QString &text)
+{
+    m_windows.main.setWindowTitle(text);
+}
+
+void WindowView::setVideoWindowText(const QString &text)
+{
+    m_windows.video.setWindowTitle(text);
+}
+
+void WindowView::rememberVideoGeometry()
+{
+    VideoWindow &video = m_windows.video;
+    const double tppX = 1440.0 / video.logicalDpiX();
+    const double tppY = 1440.0 / video.logicalDpiY();
+    const QRect frame = video.frameGeometry();
+    video.rememberedGeometry =
+        QRect(int(std::lround(frame.x() * tppX)), int(std::lround(frame.y() * tppY)),
+              int(std::lround(frame.width() * tppX)), int(std::lround(frame.height() * tppY)));
 }
 
 bool WindowView::lyricWindowShown() const

@@ -40,6 +40,9 @@ public:
     QString destinationSuffix() override;
     void showVideoWindow() override;
     void hideVideoWindow() override;
+    void setMainWindowText(const QString &text) override;
+    void setVideoWindowText(const QString &text) override;
+    void rememberVideoGeometry() override;
     bool lyricWindowShown() const override;
     void restoreMainWindowAfterReset() override;
 

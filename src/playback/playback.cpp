@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zirbel::playback {
 namespace {
 
@@ -330,6 +332,28 @@ void Playback::positionTick()
         list.setCurrentIndex(int(double(list.count()) * r + 1) - 1);
     }
     play();
+}
+
+void Playback::sliderKeyUp(int key)
+{
+    SliderValue &volume = m_parts.volume;
+    switch (key) {
+    case Qt::Key_Left:
+        back();
+        break;
+    case Qt::Key_Right:
+        forward();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        volume.setValue(key == Qt::Key_Up ? std::min(volume.value() + 1000, 65535)
+                                          : std::max(volume.value() - 1000, 0));
+        if (m_parts.setMasterVolume)
+            m_parts.setMasterVolume(volume.value());
+        break;
+    default:
+        break;
+    }
 }
 
 void Playback::SetBlance()

@@ -67,6 +67,9 @@ public:
     void positionTick();
     // Applies the balance slider to the open medium and shows the balance text.
     void SetBlance();
+    // A key released over a slider, or passed on by another window: the arrows seek back
+    // and forward and move the volume by 1000 within 0..65535.
+    void sliderKeyUp(int key);
 
     bool pausedFlag() const { return m_paused; }
     int playMode() const { return m_playMode; }

@@ -32,6 +32,12 @@ public:
     virtual void showVideoWindow() = 0;
     virtual void hideVideoWindow() = 0;
 
+    // The window texts of the main and the video window (what the taskbar shows).
+    virtual void setMainWindowText(const QString &text) = 0;
+    virtual void setVideoWindowText(const QString &text) = 0;
+    // The video window's place and size become its remembered geometry.
+    virtual void rememberVideoGeometry() = 0;
+
     // The lyric window shown flag.
     virtual bool lyricWindowShown() const = 0;
     // After the playlist was emptied: the main window comes back when the user hid it and

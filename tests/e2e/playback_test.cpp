@@ -88,7 +88,7 @@ TEST_F(PlaybackEndToEnd, ShowsAVideoInsideTheVideoWindowAndPlaysItsSound)
 
     PlayerProcess player(m_folder, {clip});
     ASSERT_TRUE(player.start());
-    const auto video = player.waitForWindow(QStringLiteral("Zirbel_视频窗口"));
+    const auto video = player.waitForWindow(QStringLiteral("Form2"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid()));
     QThread::msleep(1000);

@@ -1,12 +1,14 @@
 #include "playback/balance.h"
 #include "playback/clocktext.h"
 #include "playback/destination.h"
+#include "playback/displays.h"
 #include "playback/displaystate.h"
 #include "playback/playback.h"
 #include "playback/playbackview.h"
 #include "playback/slidervalue.h"
 
 #include "menus/commanditems.h"
+#include "menus/keys.h"
 #include "menus/menutree.h"
 #include "playlist/playlistmodel.h"
 #include "support/scriptedmci.h"
@@ -43,6 +45,9 @@ public:
     int mainWindowRestores = 0;
     bool lyricShown = false;
     QString suffix;
+    QString mainText;
+    QString videoText;
+    int geometryRemembered = 0;
 
     void setButton(int b, bool enabled, int cell) override { buttons[b] = {enabled, cell}; }
     void setPlayModeButton(int mode, const QString &tip) override
@@ -58,6 +63,9 @@ public:
     QString destinationSuffix() override { return suffix; }
     void showVideoWindow() override { videoShown = true; }
     void hideVideoWindow() override { videoShown = false; }
+    void setMainWindowText(const QString &text) override { mainText = text; }
+    void setVideoWindowText(const QString &text) override { videoText = text; }
+    void rememberVideoGeometry() override { ++geometryRemembered; }
     bool lyricWindowShown() const override { return lyricShown; }
     void restoreMainWindowAfterReset() override { ++mainWindowRestores; }
 };
@@ -102,6 +110,10 @@ protected:
                                                                  return true;
                                                              }});
         m_playback = m_owned.get();
+        m_displays = std::make_unique<Displays>(Displays::Parts{
+            m_list, *m_playback, m_items, m_view, m_seek, m_display, m_timer, [this] {
+                return m_scrollTitle;
+            }});
 
         // Files that exist open; the rest fail as a real device does.
         m_mci.answerWith([this](const QString &command) -> std::optional<ScriptedMci::Answer> {
@@ -143,6 +155,8 @@ protected:
     qint64 m_length = 200000;
     std::unique_ptr<Playback> m_owned;
     Playback *m_playback = nullptr;
+    std::unique_ptr<Displays> m_displays;
+    bool m_scrollTitle = false;
 };
 
 TEST_F(PlaybackTest, PlayOpensTheCurrentAudioEntryAndPlaysFromTheSliderToTheEnd)
@@ -425,6 +439,139 @@ TEST(DestinationSuffix, KeepsTheSourceProportionsInsideTheWindow)
     for (const Case &c : cases)
         EXPECT_EQ(destinationSuffix(c.proportional, S(c.reply), c.window, 15, 15), S(c.suffix))
             << c.reply << " " << c.window.width();
+}
+
+TEST_F(PlaybackTest, TheRefreshTickShowsTitlesAndCountAndBlinksWhilePaused)
+{
+    m_list.append({file("abc.mp3"), file("b.mp3")});
+    m_length = 65000;
+    m_playback->play();
+
+    m_displays->tick();
+    EXPECT_EQ(m_view.mainText, S("abc * 01:05"));
+    EXPECT_EQ(m_view.labels[1], S("abc * 01:05"));
+    EXPECT_EQ(m_view.videoText, m_list.path(0));
+    EXPECT_EQ(m_view.labels[2], S("1 / 2"));
+    EXPECT_EQ(m_view.geometryRemembered, 1);
+
+    // Scrolling: the window text shows 30 characters and moves one per tick, starting over
+    // when fewer than half remain.
+    m_scrollTitle = true;
+    const QString full = m_display.fullScrollText;
+    m_displays->tick();
+    EXPECT_EQ(m_view.mainText, full.mid(1, 30));
+    for (int i = 0; i < 200 && m_display.scrollText.size() >= full.size() / 2; ++i)
+        m_displays->tick();
+    m_displays->tick();
+    EXPECT_EQ(m_display.scrollText, full);
+
+    // A held slider keeps its text in the title label.
+    m_display.sliderFeedback = true;
+    m_view.labels[1] = S("音量调节：  50%");
+    m_displays->tick();
+    EXPECT_EQ(m_view.labels[1], S("音量调节：  50%"));
+    m_display.sliderFeedback = false;
+
+    // Paused: shown one tick, hidden the next; Play shows it steadily at once.
+    m_playback->pause();
+    std::vector<bool> shown;
+    for (int i = 0; i < 4; ++i) {
+        m_displays->tick();
+        shown.push_back(m_view.labelVisible[0]);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+    m_playback->play();
+    EXPECT_TRUE(m_view.labelVisible[0]);
+    m_displays->tick();
+    EXPECT_TRUE(m_view.labelVisible[0]);
+}
+
+TEST_F(PlaybackTest, AnEmptyPlaylistPutsEveryDisplayAndControlIntoTheEmptyState)
+{
+    m_list.append({file("a.mp3")});
+    m_playback->play();
+    m_playback->stopAndReset();
+    m_display.timeMode = 1;
+    m_displays->tick();
+    EXPECT_FALSE(m_timer.isActive());
+    EXPECT_EQ(m_view.labels[0], S("-00:00"));
+    EXPECT_EQ(m_view.labels[1], S("Zirbel          "));
+    EXPECT_EQ(m_view.labels[2], S("0 / 0"));
+    EXPECT_EQ(m_view.mainText, S("Zirbel"));
+    EXPECT_EQ(m_view.videoText, S("Zirbel视频窗口"));
+    for (QAction *item : {m_items.play, m_items.pause, m_items.back, m_items.prew, m_items.up,
+                          m_items.down, m_items.listfind})
+        EXPECT_FALSE(item->isEnabled()) << item->objectName();
+    EXPECT_FALSE(m_items.pwindow->isVisible());
+    EXPECT_FALSE(m_items.showlyric->isVisible());
+    for (int k : {1, 2, 6, 7, 8, 9, 10})
+        EXPECT_FALSE(m_view.buttons[k].first) << k;
+    EXPECT_EQ(m_view.buttons[1].second, 7);
+    EXPECT_EQ(m_view.buttons[10].second, 10);
+}
+
+TEST_F(PlaybackTest, TheTimeLabelSwitchesBetweenElapsedAndRemaining)
+{
+    m_list.append({file("a.mp3")});
+    m_playback->play();
+    m_seek.setValue(61000);
+    m_displays->labelClicked(0);
+    EXPECT_EQ(m_display.timeMode, 1);
+    EXPECT_EQ(m_view.labels[0], S("-02:19"));
+    m_displays->labelClicked(1);
+    EXPECT_EQ(m_display.timeMode, 1) << "only the time label switches";
+    m_displays->labelClicked(0);
+    EXPECT_EQ(m_view.labels[0], S("01:01"));
+    EXPECT_TRUE(m_view.labelVisible[0]);
+}
+
+TEST_F(PlaybackTest, KeysRunTheirItemsOnlyWhileTheItemsAreEnabled)
+{
+    m_list.append({file("a.mp3")});
+    struct Case
+    {
+        char16_t key;
+        const char *item;
+    };
+    // Before anything plays every transport item is enabled as designed.
+    m_playback->play(); // play disabled, pause enabled
+    for (const Case &c : std::initializer_list<Case>{{u' ', "pause"},
+                                                     {u'b', "down"},
+                                                     {u'z', "up"},
+                                                     {u'c', "add"},
+                                                     {u'g', "diskfind"},
+                                                     {u'x', "open"},
+                                                     {u'v', "openonefile"},
+                                                     {u'f', "listfind"},
+                                                     {u'B', ""},
+                                                     {u'Z', ""},
+                                                     {u'q', ""}})
+        EXPECT_EQ(menus::keyPressItem(QChar(c.key), m_items), S(c.item)) << char(c.key);
+    m_playback->pause();
+    EXPECT_EQ(menus::keyPressItem(QChar(u' '), m_items), S("play"));
+    m_items.full->setEnabled(false);
+    EXPECT_EQ(menus::keyPressItem(QChar(27), m_items), QString());
+    m_items.full->setEnabled(true);
+    EXPECT_EQ(menus::keyPressItem(QChar(27), m_items), S("full"));
+
+    EXPECT_EQ(menus::altKeyUp('Q', true), menus::AltKey::Quit);
+    EXPECT_EQ(menus::altKeyUp('F', true), menus::AltKey::FileMenu);
+    EXPECT_EQ(menus::altKeyUp('L', true), menus::AltKey::ListMenu);
+    EXPECT_EQ(menus::altKeyUp('Q', false), menus::AltKey::None);
+
+    // The arrows: seek by 2 % and the volume by 1000 within its range.
+    m_volume.setValue(64999);
+    m_playback->sliderKeyUp(Qt::Key_Up);
+    EXPECT_EQ(m_volume.value(), 65535);
+    EXPECT_EQ(m_masterVolumes.back(), 65535);
+    m_volume.setValue(500);
+    m_playback->sliderKeyUp(Qt::Key_Down);
+    EXPECT_EQ(m_volume.value(), 0);
+    m_seek.setValue(10000);
+    m_playback->sliderKeyUp(Qt::Key_Right);
+    EXPECT_EQ(m_seek.value(), 14000);
+    m_playback->sliderKeyUp(Qt::Key_Left);
+    EXPECT_EQ(m_seek.value(), 10000);
 }
 
 TEST(RandomSource, IsUniformInUnitIntervalAndRepeatsFromRunToRun)

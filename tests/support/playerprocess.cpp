@@ -29,20 +29,27 @@ bool PlayerProcess::start()
     return m_process.waitForStarted(10000);
 }
 
-std::optional<QString> PlayerProcess::waitForWindow(const QString &windowName, int timeoutMs)
+std::optional<QString> PlayerProcess::waitForWindow(const QString &role, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    const QByteArray wanted = "\"" + role.toUtf8() + "\"";
     while (timer.elapsed() < timeoutMs && m_process.state() == QProcess::Running) {
-        QByteArray out;
-        if (runTool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(pid()), QStringLiteral("--name"),
-                     QStringLiteral("^%1$").arg(windowName)},
-                    &out)) {
-            const QByteArray first = out.split('\n').value(0).trimmed();
-            if (!first.isEmpty())
-                return QString::fromLatin1(first);
+        QByteArray windows;
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                 QString::number(pid()), QString()},
+                &windows);
+        for (const QByteArray &id : windows.split('\n')) {
+            if (id.trimmed().isEmpty())
+                continue;
+            QByteArray property;
+            runTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::fromLatin1(id.trimmed()),
+                     QStringLiteral("WM_WINDOW_ROLE")},
+                    &property);
+            if (property.trimmed().endsWith(wanted))
+                return QString::fromLatin1(id.trimmed());
         }
         QThread::msleep(100);
     }
@@ -57,6 +64,15 @@ bool PlayerProcess::terminate(int timeoutMs)
     if (!m_process.waitForFinished(timeoutMs))
         return false;
     return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+bool PlayerProcess::waitForExit(int timeoutMs, int *exitCode)
+{
+    if (!m_process.waitForFinished(timeoutMs))
+        return false;
+    if (exitCode)
+        *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return true;
 }
 
 QByteArray PlayerProcess::errorOutput()

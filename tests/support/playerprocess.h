@@ -21,13 +21,17 @@ public:
     bool start();
     qint64 pid() const { return m_process.processId(); }
 
-    // The X window id of the first visible window named windowName ("Zirbel" for the
-    // main window), waiting up to timeoutMs for it to map.
-    std::optional<QString> waitForWindow(const QString &windowName = QStringLiteral("Zirbel"),
+    // The X window id of the player's visible window with that role (the window's object
+    // name: "Form1" the main window, "Form2" the video window, …), waiting up to timeoutMs
+    // for it to map. Window texts change with the medium; roles do not.
+    std::optional<QString> waitForWindow(const QString &role = QStringLiteral("Form1"),
                                          int timeoutMs = 10000);
 
     // Sends SIGTERM; true when the player then ends by itself with exit code 0.
     bool terminate(int timeoutMs = 10000);
+
+    // Waits for the player to end by itself; its exit code goes to *exitCode.
+    bool waitForExit(int timeoutMs, int *exitCode = nullptr);
 
     // Everything the player wrote to stderr so far.
     QByteArray errorOutput();

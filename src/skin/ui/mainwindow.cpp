@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace zirbel {
 
@@ -27,6 +28,7 @@ MainWindow::MainWindow(QWidget *parent)
         Label1[size_t(i)]->setObjectName(platform::arrayName("Label1", i));
         Label1[size_t(i)]->setAttribute(Qt::WA_TranslucentBackground);
         // Labels 0 and 2 are placed by their right edge: they start empty there.
+        Label1[size_t(i)]->installEventFilter(this);
         Label1[size_t(i)]->setGeometry(QRect(places[i], i == 1 ? QSize(1, 1) : QSize(0, 0)));
     }
     for (int i = 0; i < int(bar1.size()); ++i) {
@@ -55,6 +57,17 @@ void MainWindow::setLabelText(int i, const QString &text)
     label->adjustSize();
     if (i != 1)
         label->move(right - label->width() + 1, label->y());
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < int(Label1.size()); ++i) {
+            if (watched == Label1[size_t(i)])
+                emit labelReleased(i, static_cast<QMouseEvent *>(event)->button());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

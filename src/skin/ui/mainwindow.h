@@ -41,9 +41,12 @@ signals:
     // Any close of the main window (its close button, the window system, the end of the
     // desktop session) asks for the one exit procedure instead of closing.
     void exitRequested();
+    // A mouse button released over label i of Label1 (left: a click).
+    void labelReleased(int label, Qt::MouseButton button);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::array<int, 13> m_buttonCells{};

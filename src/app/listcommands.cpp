@@ -1,0 +1,68 @@
+#include "app/listcommands.h"
+
+#include "playback/playback.h"
+#include "playlist/listfile.h"
+#include "playlist/playlistmodel.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace zirbel {
+namespace {
+
+const QString kTitle = QStringLiteral("Zirbel");
+
+} // namespace
+
+ListCommands::ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
+                           QFileDialog &dialog, QWidget &owner)
+    : m_playlist(playlist)
+    , m_playback(playback)
+    , m_dialog(dialog)
+    , m_owner(owner)
+{}
+
+void ListCommands::SaveListAs()
+{
+    while (!m_playlist.isEmpty()) {
+        m_dialog.setWindowTitle(QStringLiteral("保存当前列表为"));
+        m_dialog.setAcceptMode(QFileDialog::AcceptSave);
+        m_dialog.setFileMode(QFileDialog::AnyFile);
+        m_dialog.setNameFilters({QStringLiteral("列表文件(*.m3u) (*.m3u)")});
+        // The overwrite question is the player's own, below.
+        m_dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        m_dialog.selectFile(QStringLiteral("MusicList.m3u"));
+        if (m_dialog.exec() != QDialog::Accepted || m_dialog.selectedFiles().isEmpty())
+            return;
+        const QString file = m_dialog.selectedFiles().constFirst();
+        if (QFileInfo::exists(file) &&
+            QMessageBox::question(&m_owner, kTitle, QStringLiteral("列表文件已存在,要覆盖它吗？"),
+                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            continue; // a fresh dialog, and nothing written this round
+        playlist::writeListFile(file, m_playlist.paths(), true);
+        return;
+    }
+}
+
+void ListCommands::ClearPlaylist()
+{
+    if (m_playlist.isEmpty())
+        return;
+    if (QMessageBox::warning(&m_owner, kTitle, QStringLiteral("确定要清除列表中所有媒体文件吗？"),
+                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+        m_playback.stopAndReset();
+}
+
+void ListCommands::about()
+{
+    QMessageBox box(&m_owner);
+    box.setWindowTitle(QStringLiteral("关于 Zirbel"));
+    box.setIconPixmap(m_owner.windowIcon().pixmap(32, 32));
+    box.setText(QStringLiteral("Zirbel 开发组\r\n"
+                               "本软件为学习所编,使用本软件的一切后果自负！\r\n"
+                               "发现BUG请与我联系：zirbel@users.noreply.invalid"));
+    box.exec();
+}
+
+} // namespace zirbel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QFileDialog;
+class QWidget;
+
+namespace zirbel {
+
+namespace playback {
+class Playback;
+}
+namespace playlist {
+class PlaylistModel;
+}
+
+// The list commands that belong to the playlist itself: saving it as an M3U file and
+// clearing it, each behind its dialog; and the about box.
+class ListCommands : public QObject
+{
+    Q_OBJECT
+public:
+    ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
+                 QFileDialog &dialog, QWidget &owner);
+
+    // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
+    // and writes every path of the list to it.
+    void SaveListAs();
+    // Asks, then stops and closes the medium and empties the list.
+    void ClearPlaylist();
+    void about();
+
+private:
+    playlist::PlaylistModel &m_playlist;
+    playback::Playback &m_playback;
+    QFileDialog &m_dialog;
+    QWidget &m_owner;
+};
+
+} // namespace zirbel

@@ -1,0 +1,129 @@
+#include "playback/displays.h"
+
+#include "playback/clocktext.h"
+#include "playback/displaystate.h"
+#include "playback/playback.h"
+#include "playback/playbackview.h"
+#include "playback/slidervalue.h"
+#include "playlist/pathpart.h"
+#include "playlist/playlistmodel.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace zirbel::playback {
+namespace {
+
+void enable(QAction *item, bool on)
+{
+    if (item)
+        item->setEnabled(on);
+}
+
+void show(QAction *item, bool on)
+{
+    if (item)
+        item->setVisible(on);
+}
+
+} // namespace
+
+Displays::Displays(Parts parts, QObject *parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
+{}
+
+void Displays::tick()
+{
+    playlist::PlaylistModel &list = m_parts.playlist;
+    PlaybackView &view = m_parts.view;
+    DisplayState &display = m_parts.display;
+
+    view.rememberVideoGeometry();
+
+    // The time label blinks, one tick shown and one hidden, while paused or empty.
+    if (m_parts.playback.pausedFlag() || list.isEmpty()) {
+        ++display.blinkCounter;
+        if (display.blinkCounter % 2 == 0) {
+            display.blinkCounter = 2;
+            view.setLabelVisible(0, false);
+        } else {
+            view.setLabelVisible(0, true);
+        }
+    }
+
+    if (list.isEmpty()) {
+        list.setCurrentIndex(0);
+        applyEmptyState();
+        return;
+    }
+
+    if (!display.scrollText.isEmpty() && !display.fullScrollText.isEmpty()) {
+        QString windowText;
+        if (m_parts.scrollTitle && m_parts.scrollTitle()) {
+            if (display.scrollText.size() < display.fullScrollText.size() / 2)
+                display.scrollText = display.fullScrollText;
+            else
+                display.scrollText.remove(0, 1);
+            windowText = display.scrollText.left(30);
+        } else {
+            windowText = playlist::PathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
+                         ClockText(m_parts.seek.max());
+        }
+        view.setMainWindowText(windowText);
+        if (!display.sliderFeedback)
+            view.setLabelText(1, windowText);
+        view.setLabelToolTip(1, list.currentPath());
+        view.setVideoWindowText(list.currentPath());
+    }
+
+    view.setLabelText(2, QStringLiteral("%1 / %2").arg(list.currentIndex() + 1).arg(list.count()));
+}
+
+void Displays::applyEmptyState()
+{
+    const menus::CommandItems &items = m_parts.items;
+    PlaybackView &view = m_parts.view;
+
+    m_parts.positionTimer.stop();
+    view.hideVideoWindow();
+    view.setLabelToolTip(1, QString());
+    view.setLabelText(2, QStringLiteral("0 / 0"));
+    show(items.showlyric, false);
+    for (QAction *item : {items.play, items.pause, items.back, items.prew, items.up, items.down})
+        enable(item, false);
+    show(items.pwindow, false);
+    enable(items.listfind, false);
+    m_parts.seek.setValue(0);
+    view.setLabelText(0, m_parts.display.timeMode == 0 ? QStringLiteral("00:00")
+                                                       : QStringLiteral("-00:00"));
+    view.setLabelText(1, QStringLiteral("Zirbel          "));
+    view.setButton(1, false, 7);
+    view.setButton(2, false, 8);
+    for (int k = 6; k <= 10; ++k)
+        view.setButton(k, false, k);
+    view.setMainWindowText(QStringLiteral("Zirbel"));
+    view.setVideoWindowText(QStringLiteral("Zirbel视频窗口"));
+}
+
+void Displays::labelClicked(int label)
+{
+    if (label != 0)
+        return;
+    PlaybackView &view = m_parts.view;
+    DisplayState &display = m_parts.display;
+    const SliderValue &seek = m_parts.seek;
+    view.setLabelVisible(0, false);
+    if (display.timeMode != 0) {
+        display.timeMode = 0;
+        view.setLabelText(0, ClockText(seek.value()));
+        view.setLabelToolTip(0, QStringLiteral("当前时间"));
+    } else {
+        display.timeMode = 1;
+        view.setLabelText(0, QLatin1Char('-') + ClockText(qint64(seek.max()) - seek.value()));
+        view.setLabelToolTip(0, QStringLiteral("剩余时间"));
+    }
+    view.setLabelVisible(0, true);
+}
+
+} // namespace zirbel::playback

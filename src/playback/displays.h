@@ -1,0 +1,55 @@
+#pragma once
+
+#include "menus/commanditems.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+
+namespace zirbel::playlist {
+class PlaylistModel;
+}
+
+namespace zirbel::playback {
+
+class Playback;
+class PlaybackView;
+class SliderValue;
+struct DisplayState;
+
+// The main window's texts and what keeps them current: the refresh timer's tick (titles
+// and their scrolling, the count, the blinking time label while paused or empty, the
+// empty state) and the click on the time label that switches elapsed and remaining time.
+class Displays : public QObject
+{
+    Q_OBJECT
+public:
+    struct Parts
+    {
+        playlist::PlaylistModel &playlist;
+        const Playback &playback;
+        menus::CommandItems items;
+        PlaybackView &view;
+        SliderValue &seek;
+        DisplayState &display;
+        QTimer &positionTimer;
+        // Check1(4): scroll the title.
+        std::function<bool()> scrollTitle;
+    };
+
+    explicit Displays(Parts parts, QObject *parent = nullptr);
+
+    // One tick of the refresh timer.
+    void tick();
+    // A click on label `label` of the main window (only the time label reacts).
+    void labelClicked(int label);
+    // The empty state of a player without a playlist; applying it again changes nothing.
+    void applyEmptyState();
+
+private:
+    Parts m_parts;
+};
+
+} // namespace zirbel::playback

@@ -1,0 +1,152 @@
+// The real player driven by its keys: next, previous, pause and quit, and the state it
+// saves and restores.
+#include "platform/inifile.h"
+#include "platform/textcodec.h"
+#include "support/mediamaker.h"
+#include "support/playerprocess.h"
+#include "support/programfolder.h"
+#include "support/soundserver.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zirbel::test;
+using zirbel::platform::ReadIni;
+
+namespace {
+
+bool xdotool(const QStringList &arguments)
+{
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+QString windowName(const QString &window)
+{
+    QByteArray name;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, &name);
+    return QString::fromUtf8(name).trimmed();
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 6000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (condition())
+            return true;
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+void press(const QString &window, const char *key)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QLatin1String(key)}));
+}
+
+// Alt+Q as a person types it: Alt stays down while Q goes down and up.
+void altQ(const QString &window)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("q")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("q")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+}
+
+bool corked(qint64 pid)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && mine.first().corked;
+}
+
+bool playing(qint64 pid)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && !mine.first().corked;
+}
+
+TEST(Keys, NextPreviousPauseAndQuitThenTheNextStartResumesPaused)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir media;
+    QStringList songs;
+    for (const char *name : {"one", "two", "three"}) {
+        songs << media.filePath(QLatin1String(name) + QStringLiteral(".mp3"));
+        ASSERT_TRUE(makeTone(songs.last(), 30));
+    }
+    const QString list = media.filePath(QStringLiteral("three.m3u"));
+    ASSERT_TRUE(writeFile(list, zirbel::platform::toAnsi(songs.join(QStringLiteral("\r\n")))));
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n"
+                                    "[check]\r\nCheck5=1\r\nCheck8=1\r\nCheck6=0\r\n"));
+    const QString options = folder.file(QStringLiteral("option.ini"));
+    const auto saved = [&](const char *key) {
+        return ReadIni(options, QStringLiteral("history"), QLatin1String(key));
+    };
+
+    qint64 savedTime = 0;
+    {
+        PlayerProcess player(folder, {list});
+        ASSERT_TRUE(player.start());
+        const auto window = player.waitForWindow();
+        ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+        // The window text follows the current entry: its name and length.
+        ASSERT_TRUE(waitUntil([&] {
+            return windowName(*window).startsWith(QStringLiteral("one"));
+        })) << windowName(*window);
+
+        press(*window, "b");
+        EXPECT_TRUE(
+            waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("two")); }));
+        press(*window, "b");
+        EXPECT_TRUE(
+            waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("three")); }));
+        press(*window, "z");
+        EXPECT_TRUE(
+            waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("two")); }));
+        EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
+        QThread::msleep(1200);
+
+        press(*window, "space");
+        EXPECT_TRUE(waitUntil([&] { return corked(player.pid()); })) << "Space pauses";
+        press(*window, "space");
+        EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); })) << "Space plays on";
+        press(*window, "space");
+        EXPECT_TRUE(waitUntil([&] { return corked(player.pid()); }));
+
+        altQ(*window);
+        int exitCode = -1;
+        ASSERT_TRUE(player.waitForExit(10000, &exitCode)) << "Alt+Q ends the player";
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(
+            readFile(folder.file(QStringLiteral("list.m3u"))),
+            zirbel::platform::toAnsi(songs.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        EXPECT_EQ(saved("listnow"), QStringLiteral("1"));
+        savedTime = saved("time").toLongLong();
+        EXPECT_GT(savedTime, 800);
+        EXPECT_NEAR(saved("max").toInt(), 30000, 100);
+    }
+
+    // No start file: the last list comes back and its entry stands paused where it was.
+    PlayerProcess again(folder);
+    ASSERT_TRUE(again.start());
+    const auto window = again.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << again.errorOutput().constData();
+    EXPECT_TRUE(waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("two")); }))
+        << windowName(*window);
+    EXPECT_TRUE(waitUntil([&] { return corked(again.pid()); })) << "paused, not playing";
+    QThread::msleep(1000);
+    ASSERT_TRUE(again.terminate());
+    EXPECT_EQ(saved("listnow"), QStringLiteral("1"));
+    EXPECT_EQ(saved("time").toLongLong(), savedTime) << "nothing played while paused";
+}
+
+} // namespace

@@ -1,10 +1,31 @@
 # The libmpv media engine. mpv draws into an X window of the engine's own, which the engine
 # places inside the player's video window through xcb.
+#
+# libmpv is not linked: the engine loads it when something is first played (see mpvlibrary.h),
+# so a start does not load mpv and the libraries it brings along. Its header gives the types;
+# the file to load is libmpv's soname, read here from the library that pkg-config finds.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
+set(ZIRBEL_LIBMPV_SONAME libmpv.so.2)
+find_library(ZIRBEL_LIBMPV_FILE NAMES mpv HINTS ${MPV_LIBRARY_DIRS} NO_CACHE)
+if(ZIRBEL_LIBMPV_FILE AND CMAKE_READELF)
+    execute_process(COMMAND ${CMAKE_READELF} --dynamic ${ZIRBEL_LIBMPV_FILE}
+                    OUTPUT_VARIABLE dynamic ERROR_QUIET)
+    if(dynamic MATCHES "Library soname: \\[([^]]+)\\]")
+        set(ZIRBEL_LIBMPV_SONAME ${CMAKE_MATCH_1})
+    endif()
+endif()
+message(STATUS "libmpv is loaded at run time as ${ZIRBEL_LIBMPV_SONAME}")
+
 zirbel_add_library(zirbel_mpv
     mpvengine.cpp
+    mpvlibrary.cpp
     LINK zirbel_platform)
-target_link_libraries(zirbel_mpv PRIVATE PkgConfig::MPV PkgConfig::XCB)
+target_include_directories(zirbel_mpv PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(zirbel_mpv PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_COMPILE_OPTIONS>)
+target_compile_definitions(zirbel_mpv PRIVATE ZIRBEL_LIBMPV_SONAME="${ZIRBEL_LIBMPV_SONAME}")
+target_link_libraries(zirbel_mpv PRIVATE PkgConfig::XCB ${CMAKE_DL_LIBS})

@@ -1,5 +1,7 @@
 #include "platform/mpvengine.h"
 
+#include "platform/mpvlibrary.h"
+
 #include <mpv/client.h>
 #include <xcb/xcb.h>
 
@@ -76,46 +78,6 @@ constexpr Option kOptions[] = {
     {"audio-client-name", "Zirbel"},
 };
 
-int command(mpv_handle *mpv, std::initializer_list<const char *> words)
-{
-    std::vector<const char *> args(words);
-    args.push_back(nullptr);
-    return mpv_command(mpv, args.data());
-}
-
-void setFlag(mpv_handle *mpv, const char *name, bool value)
-{
-    int flag = value ? 1 : 0;
-    mpv_set_property(mpv, name, MPV_FORMAT_FLAG, &flag);
-}
-
-void setText(mpv_handle *mpv, const char *name, const QByteArray &value)
-{
-    mpv_set_property_string(mpv, name, value.constData());
-}
-
-std::optional<double> getDouble(mpv_handle *mpv, const char *name)
-{
-    double value = 0;
-    if (mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) < 0)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<qint64> getInt(mpv_handle *mpv, const char *name)
-{
-    int64_t value = 0;
-    if (mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) < 0)
-        return std::nullopt;
-    return qint64(value);
-}
-
-bool getFlag(mpv_handle *mpv, const char *name)
-{
-    int flag = 0;
-    return mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &flag) >= 0 && flag != 0;
-}
-
 qint64 toMs(double seconds)
 {
     return std::llround(seconds * 1000.0);
@@ -157,8 +119,8 @@ void MpvEngine::MpvDeleter::operator()(mpv_handle *mpv) const
 {
     // No wake-up may reach an engine that is going away; mpv guarantees that none is running
     // once this returns.
-    mpv_set_wakeup_callback(mpv, nullptr, nullptr);
-    mpv_terminate_destroy(mpv);
+    library->setWakeupCallback(mpv, nullptr, nullptr);
+    library->terminateDestroy(mpv);
 }
 
 void MpvEngine::XDeleter::operator()(xcb_connection_t *connection) const
@@ -167,7 +129,12 @@ void MpvEngine::XDeleter::operator()(xcb_connection_t *connection) const
 }
 
 MpvEngine::MpvEngine(QObject *parent)
+    : MpvEngine(MpvLibrary::systemFiles(), parent)
+{}
+
+MpvEngine::MpvEngine(const QByteArrayList &libraryFiles, QObject *parent)
     : QObject(parent)
+    , m_libraryFiles(libraryFiles)
 {}
 
 MpvEngine::~MpvEngine()
@@ -176,6 +143,55 @@ MpvEngine::~MpvEngine()
 }
 
 // --- mpv ------------------------------------------------------------------------------------
+
+const MpvLibrary *MpvEngine::library()
+{
+    if (!m_libraryTried) {
+        m_libraryTried = true;
+        m_library = MpvLibrary::load(m_libraryFiles);
+    }
+    return m_library.get();
+}
+
+int MpvEngine::command(std::initializer_list<const char *> words)
+{
+    std::vector<const char *> args(words);
+    args.push_back(nullptr);
+    return m_library->command(m_mpv.get(), args.data());
+}
+
+void MpvEngine::setFlag(const char *name, bool value)
+{
+    int flag = value ? 1 : 0;
+    m_library->setProperty(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::setText(const char *name, const QByteArray &value)
+{
+    m_library->setPropertyString(m_mpv.get(), name, value.constData());
+}
+
+std::optional<double> MpvEngine::getDouble(const char *name) const
+{
+    double value = 0;
+    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_DOUBLE, &value) < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> MpvEngine::getInt(const char *name) const
+{
+    int64_t value = 0;
+    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_INT64, &value) < 0)
+        return std::nullopt;
+    return qint64(value);
+}
+
+bool MpvEngine::getFlag(const char *name) const
+{
+    int flag = 0;
+    return m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag) >= 0 && flag != 0;
+}
 
 void MpvEngine::wakeUp(void *engine)
 {
@@ -187,7 +203,7 @@ void MpvEngine::wakeUp(void *engine)
 void MpvEngine::drainEvents()
 {
     while (m_mpv) {
-        const mpv_event *event = mpv_wait_event(m_mpv.get(), 0);
+        const mpv_event *event = m_library->waitEvent(m_mpv.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -246,6 +262,9 @@ bool MpvEngine::startMpv()
 {
     if (m_mpv && !m_windowsLost && !m_mpvEnded)
         return true;
+    const MpvLibrary *lib = library();
+    if (!lib)
+        return false;
     // The holder is mpv's window for life: without it mpv starts again with a new one.
     m_mpv.reset();
     m_mpvEnded = false;
@@ -254,23 +273,23 @@ bool MpvEngine::startMpv()
         attachFrame();
     }
 
-    mpv_handle *mpv = mpv_create();
+    mpv_handle *mpv = lib->create();
     if (!mpv)
         return false; // also what mpv does when LC_NUMERIC is not "C"
     for (const Option &option : kOptions)
-        mpv_set_option_string(mpv, option.name, option.value);
+        lib->setOptionString(mpv, option.name, option.value);
     if (m_holder) {
         int64_t wid = m_holder;
-        mpv_set_option(mpv, "wid", MPV_FORMAT_INT64, &wid);
+        lib->setOption(mpv, "wid", MPV_FORMAT_INT64, &wid);
     } else {
-        mpv_set_option_string(mpv, "vo", "null");
+        lib->setOptionString(mpv, "vo", "null");
     }
-    if (mpv_initialize(mpv) < 0) {
-        mpv_terminate_destroy(mpv);
+    if (lib->initialize(mpv) < 0) {
+        lib->terminateDestroy(mpv);
         return false;
     }
-    mpv_set_wakeup_callback(mpv, &MpvEngine::wakeUp, this);
-    m_mpv.reset(mpv);
+    lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, this);
+    m_mpv = std::unique_ptr<mpv_handle, MpvDeleter>(mpv, MpvDeleter{lib});
     return true;
 }
 
@@ -303,12 +322,11 @@ bool MpvEngine::open(const QString &path)
     if (!startMpv())
         return false;
 
-    mpv_handle *mpv = m_mpv.get();
     // pause, end and af are global in mpv and outlast a file: the new medium stands paused at
     // 0, plays to its end and has both channels at full volume.
-    setFlag(mpv, "pause", true);
-    setText(mpv, "end", "none");
-    setText(mpv, "af", "");
+    setFlag("pause", true);
+    setText("end", "none");
+    setText("af", "");
     m_left = m_right = 1000;
 
     std::vector<const char *> args{"loadfile", target.constData(), "replace"};
@@ -316,7 +334,7 @@ bool MpvEngine::open(const QString &path)
         args.push_back(fileOptions.constData());
     args.push_back(nullptr);
     mpv_node result;
-    if (mpv_command_ret(mpv, args.data(), &result) < 0)
+    if (m_library->commandRet(m_mpv.get(), args.data(), &result) < 0)
         return false;
     m_pendingEntry = kNextEntry;
     if (result.format == MPV_FORMAT_NODE_MAP) {
@@ -327,7 +345,7 @@ bool MpvEngine::open(const QString &path)
                 m_pendingEntry = map->values[i].u.int64;
         }
     }
-    mpv_free_node_contents(&result);
+    m_library->freeNodeContents(&result);
 
     m_opening = Opening::Waiting;
     drainEvents();
@@ -346,7 +364,7 @@ bool MpvEngine::open(const QString &path)
     m_opening = Opening::Idle;
     if (!loaded) {
         // Also ends what a playlist file or an archive would have queued in its place.
-        command(mpv, {"stop"});
+        command({"stop"});
         return false;
     }
 
@@ -360,11 +378,10 @@ bool MpvEngine::open(const QString &path)
 
 void MpvEngine::readMedium()
 {
-    mpv_handle *mpv = m_mpv.get();
-    m_length = std::max<qint64>(0, toMs(getDouble(mpv, "duration").value_or(0)));
+    m_length = std::max<qint64>(0, toMs(getDouble("duration").value_or(0)));
     // An audio file's cover art is a video track too.
-    m_hasPicture = getInt(mpv, "current-tracks/video/id").has_value() &&
-                   !getFlag(mpv, "current-tracks/video/albumart");
+    m_hasPicture =
+        getInt("current-tracks/video/id").has_value() && !getFlag("current-tracks/video/albumart");
     m_sourceSize = QSize();
     if (m_hasPicture)
         readSourceSize();
@@ -374,12 +391,11 @@ void MpvEngine::readSourceSize()
 {
     // The display size (pixel aspect applied) once a frame is decoded; before that the size the
     // container declares.
-    mpv_handle *mpv = m_mpv.get();
     for (const auto &[width, height] :
          {std::pair{"video-params/dw", "video-params/dh"},
           std::pair{"current-tracks/video/demux-w", "current-tracks/video/demux-h"}}) {
-        const auto w = getInt(mpv, width);
-        const auto h = getInt(mpv, height);
+        const auto w = getInt(width);
+        const auto h = getInt(height);
         if (w && h && *w > 0 && *h > 0) {
             m_sourceSize = QSize(int(*w), int(*h));
             return;
@@ -390,7 +406,7 @@ void MpvEngine::readSourceSize()
 void MpvEngine::close()
 {
     if (m_mpv && m_open)
-        command(m_mpv.get(), {"stop"});
+        command({"stop"});
     m_open = false;
     m_audioCd = false;
     m_currentEntry = 0;
@@ -418,18 +434,17 @@ qint64 MpvEngine::position() const
         return rangeEnd();
     if (m_heldPosition)
         return *m_heldPosition;
-    mpv_handle *mpv = m_mpv.get();
-    if (getFlag(mpv, "eof-reached")) {
+    if (getFlag("eof-reached")) {
         // mpv reports the end once the last sound is decoded, while about 0.4 s of it is still
         // to be heard, and pauses itself when that has played. Until then the position runs on
         // from where it was last seen, so that the player does not cut the end off.
         const bool stillSounding =
-            !getFlag(mpv, "pause") && m_lastPlayed && m_lastPlayedClock.elapsed() < kFinalSoundMs;
+            !getFlag("pause") && m_lastPlayed && m_lastPlayedClock.elapsed() < kFinalSoundMs;
         if (!stillSounding)
             return rangeEnd();
         return std::min(rangeEnd() - 1, *m_lastPlayed + m_lastPlayedClock.elapsed());
     }
-    const auto seconds = getDouble(mpv, "time-pos");
+    const auto seconds = getDouble("time-pos");
     qint64 position = seconds ? std::max<qint64>(0, toMs(*seconds)) : 0;
     if (m_length > 0)
         position = std::min(position, m_length);
@@ -442,16 +457,15 @@ void MpvEngine::play(qint64 from, std::optional<qint64> to)
 {
     if (!m_open || m_ended)
         return;
-    mpv_handle *mpv = m_mpv.get();
     m_heldPosition.reset();
     m_playEnd = to;
     m_lastPlayed = from;
     m_lastPlayedClock.start();
     // The end first: a seek past an old end would end playback at once.
-    setText(mpv, "end", to ? toSeconds(*to) : QByteArray("none"));
+    setText("end", to ? toSeconds(*to) : QByteArray("none"));
     const QByteArray start = toSeconds(from);
-    command(mpv, {"seek", start.constData(), "absolute+exact"});
-    setFlag(mpv, "pause", false);
+    command({"seek", start.constData(), "absolute+exact"});
+    setFlag("pause", false);
 }
 
 void MpvEngine::pause()
@@ -459,7 +473,7 @@ void MpvEngine::pause()
     if (!m_open)
         return;
     m_heldPosition = position();
-    setFlag(m_mpv.get(), "pause", true);
+    setFlag("pause", true);
 }
 
 void MpvEngine::stop()
@@ -471,12 +485,11 @@ void MpvEngine::seek(qint64 position)
 {
     if (!m_open || m_ended)
         return;
-    mpv_handle *mpv = m_mpv.get();
-    setFlag(mpv, "pause", true);
-    setText(mpv, "end", "none");
+    setFlag("pause", true);
+    setText("end", "none");
     m_playEnd.reset();
     const QByteArray target = toSeconds(position);
-    command(mpv, {"seek", target.constData(), "absolute+exact"});
+    command({"seek", target.constData(), "absolute+exact"});
     m_heldPosition = m_length > 0 ? std::clamp<qint64>(position, 0, m_length) : position;
 }
 
@@ -498,19 +511,18 @@ void MpvEngine::applyVolumes()
                   QByteArray::number(m_left / 1000.0, 'f', 3) +
                   "*c0|c1=" + QByteArray::number(m_right / 1000.0, 'f', 3) + "*c1]";
     }
-    setText(m_mpv.get(), "af", filters);
+    setText("af", filters);
 }
 
 std::optional<qint64> MpvEngine::trackStart(int track) const
 {
     if (!m_open || !m_audioCd || track < 1)
         return std::nullopt;
-    mpv_handle *mpv = m_mpv.get();
-    const auto count = getInt(mpv, "chapter-list/count");
+    const auto count = getInt("chapter-list/count");
     if (!count || track > *count)
         return std::nullopt;
     const QByteArray name = "chapter-list/" + QByteArray::number(track - 1) + "/time";
-    const auto seconds = getDouble(mpv, name.constData());
+    const auto seconds = getDouble(name.constData());
     return seconds ? std::optional<qint64>(toMs(*seconds)) : std::nullopt;
 }
 

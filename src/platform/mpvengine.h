@@ -2,12 +2,14 @@
 
 #include "platform/mediaengine.h"
 
+#include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,8 @@ class QEventLoop;
 class QSocketNotifier;
 
 namespace zirbel::platform {
+
+struct MpvLibrary;
 
 // The media engine on libmpv, for the player's one device.
 //
@@ -34,12 +38,15 @@ namespace zirbel::platform {
 // None of these windows takes mouse or key input, so clicks and keys on the picture reach the
 // player's window beneath. Without an X display video plays without a picture.
 //
-// The engine and its X connection start on first use; nothing happens at construction.
+// The engine, its X connection and libmpv itself start on first use; nothing happens at
+// construction. Without libmpv every open fails.
 class MpvEngine : public QObject, public MediaEngine
 {
     Q_OBJECT
 public:
     explicit MpvEngine(QObject *parent = nullptr);
+    // An engine on the first of these libmpv files that loads, in place of the system's.
+    explicit MpvEngine(const QByteArrayList &libraryFiles, QObject *parent = nullptr);
     ~MpvEngine() override;
 
     bool open(const QString &path) override;
@@ -69,6 +76,7 @@ private:
 
     struct MpvDeleter
     {
+        const MpvLibrary *library;
         void operator()(mpv_handle *mpv) const;
     };
     struct XDeleter
@@ -80,7 +88,16 @@ private:
     void drainEvents();
     void handleEvent(const mpv_event &event);
     void finishOpening(Opening result);
+    // libmpv, loaded on the first call; null when it cannot be.
+    const MpvLibrary *library();
     bool startMpv();
+    // mpv's commands and properties, on the running core.
+    int command(std::initializer_list<const char *> words);
+    void setFlag(const char *name, bool value);
+    void setText(const char *name, const QByteArray &value);
+    std::optional<double> getDouble(const char *name) const;
+    std::optional<qint64> getInt(const char *name) const;
+    bool getFlag(const char *name) const;
     void readMedium();
     void readSourceSize();
     qint64 rangeEnd() const;
@@ -106,6 +123,10 @@ private:
     QSize m_videoWindowSize;
     std::optional<QRect> m_destination;
 
+    QByteArrayList m_libraryFiles;
+    bool m_libraryTried = false;
+    // Declared before the mpv handle, whose end still calls into it.
+    std::unique_ptr<const MpvLibrary> m_library;
     std::unique_ptr<mpv_handle, MpvDeleter> m_mpv;
     bool m_mpvEnded = false;
     QEventLoop *m_openLoop = nullptr;

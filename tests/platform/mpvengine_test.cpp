@@ -332,6 +332,34 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
     EXPECT_TRUE(m_engine.open(s_tone));
 }
 
+TEST_F(MpvEngineTest, WithoutAUsableLibmpvEveryOpenFailsAndTheEngineStaysSafe)
+{
+    const QByteArray missing = "libzirbel-no-such-library.so";
+    struct Case
+    {
+        const char *what;
+        QByteArrayList files;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"no such library", {missing}, false},
+        {"a library without mpv's functions", {"libc.so.6"}, false},
+        {"a missing file before libmpv", {missing, "libmpv.so"}, true},
+    };
+    for (const Case &c : cases) {
+        MpvEngine engine(c.files);
+        EXPECT_EQ(engine.open(s_tone), c.opens) << c.what;
+        EXPECT_EQ(engine.open(s_tone), c.opens) << c.what << ", second open";
+        EXPECT_EQ(engine.isOpen(), c.opens) << c.what;
+        // Nothing else reaches into a library that is not there.
+        engine.setVolumes(500, 0);
+        engine.play(0, 1000);
+        engine.seek(200);
+        EXPECT_EQ(engine.position(), c.opens ? 200 : 0) << c.what;
+        engine.close();
+    }
+}
+
 TEST_F(MpvEngineTest, BalanceSilencesOneChannelWhilePlayingOn)
 {
     ASSERT_EQ(openMovie(s_tone), mci::Done);

@@ -1,0 +1,64 @@
+#include "platform/mpvlibrary.h"
+
+#include <dlfcn.h>
+
+namespace zirbel::platform {
+namespace {
+
+template <typename Function>
+bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool resolveAll(void *library, MpvLibrary &mpv)
+{
+    return resolve(library, "mpv_client_api_version", mpv.clientApiVersion) &&
+           resolve(library, "mpv_create", mpv.create) &&
+           resolve(library, "mpv_initialize", mpv.initialize) &&
+           resolve(library, "mpv_terminate_destroy", mpv.terminateDestroy) &&
+           resolve(library, "mpv_set_option", mpv.setOption) &&
+           resolve(library, "mpv_set_option_string", mpv.setOptionString) &&
+           resolve(library, "mpv_set_property", mpv.setProperty) &&
+           resolve(library, "mpv_set_property_string", mpv.setPropertyString) &&
+           resolve(library, "mpv_get_property", mpv.getProperty) &&
+           resolve(library, "mpv_command", mpv.command) &&
+           resolve(library, "mpv_command_ret", mpv.commandRet) &&
+           resolve(library, "mpv_free_node_contents", mpv.freeNodeContents) &&
+           resolve(library, "mpv_wait_event", mpv.waitEvent) &&
+           resolve(library, "mpv_set_wakeup_callback", mpv.setWakeupCallback);
+}
+
+// The structures of the events and nodes are those of the header: same major version, and
+// at least the minor one the player was built with.
+bool compatible(unsigned long version)
+{
+    return version >> 16 == MPV_CLIENT_API_VERSION >> 16 && version >= MPV_CLIENT_API_VERSION;
+}
+
+} // namespace
+
+QByteArrayList MpvLibrary::systemFiles()
+{
+    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBMPV_SONAME)};
+    if (files.constFirst() != "libmpv.so")
+        files << QByteArrayLiteral("libmpv.so");
+    return files;
+}
+
+std::unique_ptr<const MpvLibrary> MpvLibrary::load(const QByteArrayList &files)
+{
+    for (const QByteArray &file : files) {
+        void *library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            continue;
+        auto mpv = std::make_unique<MpvLibrary>();
+        if (resolveAll(library, *mpv) && compatible(mpv->clientApiVersion()))
+            return mpv;
+        dlclose(library);
+    }
+    return nullptr;
+}
+
+} // namespace zirbel::platform

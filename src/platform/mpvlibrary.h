@@ -1,0 +1,47 @@
+#pragma once
+
+#include <mpv/client.h>
+
+#include <QByteArrayList>
+
+#include <memory>
+
+namespace zirbel::platform {
+
+// The functions of libmpv's client API that the engine calls, looked up in the shared library
+// when something is first played.
+//
+// The player does not link libmpv: mpv and the more than 150 libraries it pulls in (ffmpeg,
+// libass, …) would take a large part of every start's time and of the idle memory, for a
+// player that often starts without ever playing. mpv's header still gives the types, the
+// constants and the signatures below.
+//
+// A table is complete: every member is set, or load() gives none.
+struct MpvLibrary
+{
+    // The system's libmpv: its soname as found when the player was built, then the plain name.
+    static QByteArrayList systemFiles();
+    // The first of the files that opens with all of the functions and a client API of the
+    // version the player was built for; null if none does. A library that loaded stays loaded
+    // until the process ends: the libraries mpv brings along leave threads and exit handlers
+    // behind that must not outlive their code.
+    static std::unique_ptr<const MpvLibrary> load(const QByteArrayList &files);
+
+    // One member per mpv_ function of that name.
+    decltype(&mpv_client_api_version) clientApiVersion = nullptr;
+    decltype(&mpv_create) create = nullptr;
+    decltype(&mpv_initialize) initialize = nullptr;
+    decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
+    decltype(&mpv_set_option) setOption = nullptr;
+    decltype(&mpv_set_option_string) setOptionString = nullptr;
+    decltype(&mpv_set_property) setProperty = nullptr;
+    decltype(&mpv_set_property_string) setPropertyString = nullptr;
+    decltype(&mpv_get_property) getProperty = nullptr;
+    decltype(&mpv_command) command = nullptr;
+    decltype(&mpv_command_ret) commandRet = nullptr;
+    decltype(&mpv_free_node_contents) freeNodeContents = nullptr;
+    decltype(&mpv_wait_event) waitEvent = nullptr;
+    decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
+};
+
+} // namespace zirbel::platform

@@ -87,6 +87,13 @@ void Playback::play()
     }
 }
 
+void Playback::PlayItem(int i)
+{
+    m_parts.seek.setValue(0);
+    m_parts.playlist.setCurrentIndex(i);
+    play();
+}
+
 Playback::Outcome Playback::openAndStart()
 {
     playlist::PlaylistModel &list = m_parts.playlist;
@@ -256,22 +263,14 @@ void Playback::back()
 void Playback::next()
 {
     playlist::PlaylistModel &list = m_parts.playlist;
-    list.setCurrentIndex(list.currentIndex() + 1);
-    if (list.currentIndex() == list.count())
-        list.setCurrentIndex(0);
-    m_parts.seek.setValue(0);
-    play();
+    const int index = list.currentIndex() + 1;
+    PlayItem(index == list.count() ? 0 : index);
 }
 
 void Playback::previous()
 {
     playlist::PlaylistModel &list = m_parts.playlist;
-    if (list.currentIndex() > 0)
-        list.setCurrentIndex(list.currentIndex() - 1);
-    else
-        list.setCurrentIndex(list.count() - 1);
-    m_parts.seek.setValue(0);
-    play();
+    PlayItem(list.currentIndex() > 0 ? list.currentIndex() - 1 : list.count() - 1);
 }
 
 void Playback::choosePlayMode(int mode)

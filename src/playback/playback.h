@@ -51,6 +51,8 @@ public:
     // seek slider's value to its end. An entry that cannot be opened leaves the playlist
     // and the next one is tried; when none is left the player is reset.
     void play();
+    // Starts entry i: the seek slider to 0, the current index to i, then Play.
+    void PlayItem(int i);
     // Stops and closes the medium and empties the playlist.
     void stopAndReset();
     void pause();

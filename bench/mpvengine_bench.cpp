@@ -2,7 +2,10 @@
 // opening it and starting it until its position moves. Uses the display and sound server of
 // the environment (tools/headless-session gives private ones); without a sound server mpv
 // plays silently on the clock, without a display video has no picture.
+#include "platform/mcidevice.h"
 #include "platform/mpvengine.h"
+
+#include <mpv/client.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -83,6 +86,62 @@ void BM_OpenAndStartMp3(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenAndStartMp3)->Unit(benchmark::kMillisecond);
+
+// The Play command's strings for an audio file, through the media channel, until the
+// position moves.
+void BM_PlayCommandMp3(benchmark::State &state)
+{
+    MpvEngine engine;
+    MciDevice device(engine);
+    const QString tone = setting().tone;
+    for (auto _ : state) {
+        QString length;
+        QString position;
+        device.mciSendString(QStringLiteral("stop Movie"));
+        device.mciSendString(QStringLiteral("close Movie"));
+        device.mciSendString(QStringLiteral("open ") + tone + QStringLiteral(" alias Movie"));
+        device.mciSendString(QStringLiteral("window Movie handle 0"));
+        device.mciSendString(QStringLiteral("put Movie destination"));
+        device.mciSendString(QStringLiteral("set Movie time format milliseconds"));
+        device.mciSendString(QStringLiteral("status Movie window handle wait"));
+        device.mciSendString(QStringLiteral("setaudio Movie volume to 1000"));
+        device.mciSendString(QStringLiteral("status Movie length"), &length);
+        device.mciSendString(QStringLiteral("play Movie from 0 to ") + length);
+        while (position.toLongLong() <= 0) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+            device.mciSendString(QStringLiteral("status Movie position"), &position);
+        }
+    }
+}
+BENCHMARK(BM_PlayCommandMp3)->Unit(benchmark::kMillisecond);
+
+// libmpv alone, set up as a plain audio player: load the file and wait until its playback
+// position moves.
+void BM_LibmpvItselfMp3(benchmark::State &state)
+{
+    mpv_handle *mpv = mpv_create();
+    for (const char *option : {"config=no", "terminal=no", "vo=null", "ao=pulse", "idle=yes"}) {
+        const QByteArray text(option);
+        const qsizetype eq = text.indexOf('=');
+        mpv_set_option_string(mpv, text.left(eq).constData(), text.mid(eq + 1).constData());
+    }
+    mpv_initialize(mpv);
+    const QByteArray tone = setting().tone.toUtf8();
+    for (auto _ : state) {
+        const char *load[] = {"loadfile", tone.constData(), nullptr};
+        mpv_command(mpv, load);
+        double position = 0;
+        while (mpv_get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) < 0 || position <= 0)
+            mpv_wait_event(mpv, 0.0002);
+        state.PauseTiming();
+        const char *stop[] = {"stop", nullptr};
+        mpv_command(mpv, stop);
+        state.ResumeTiming();
+    }
+    mpv_terminate_destroy(mpv);
+}
+BENCHMARK(BM_LibmpvItselfMp3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

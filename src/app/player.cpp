@@ -41,9 +41,6 @@ Player::Player(QString programFolder, QString commandLine)
     , m_options(OptionFile::inFolder(m_programFolder))
     , m_form3(std::make_unique<SettingsDialog>())
     , m_form2(std::make_unique<VideoWindow>())
-    , m_form4(std::make_unique<PlaylistWindow>())
-    , m_form5(std::make_unique<TagEditor>())
-    , m_form6(std::make_unique<LyricWindow>())
     , m_form1(std::make_unique<MainWindow>())
     , m_playlist(std::make_unique<playlist::PlaylistModel>())
     , m_seek(std::make_unique<playback::SliderValue>())
@@ -54,18 +51,19 @@ Player::Player(QString programFolder, QString commandLine)
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
     , m_signals(std::make_unique<platform::TerminationSignals>())
 {
-    // Each window carries its name as its X window role, which window-system tools and the
-    // tests find it by.
     for (QWidget *window :
-         std::initializer_list<QWidget *>{m_form1.get(), m_form2.get(), m_form3.get(),
-                                          m_form4.get(), m_form5.get(), m_form6.get()})
-        window->setWindowRole(window->objectName());
+         std::initializer_list<QWidget *>{m_form1.get(), m_form2.get(), m_form3.get()})
+        prepareWindow(*window);
 
     const menus::CommandItems items = menus::CommandItems::find(m_form2.get());
     // The video hidden flag starts cleared.
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
-        WindowView::Windows{*m_form1, *m_form2, *m_form6, *m_form3}, *m_mci, items.percentsize);
+        WindowView::Windows{*m_form1, *m_form2, *m_form3,
+                            [this] {
+                                return m_form6 && m_form6->tag == QLatin1String("1");
+                            }},
+        *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Parts{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
         *m_form2->Timer1, [mixer = m_mixer.get()](int value) {
@@ -104,21 +102,13 @@ void Player::connectCommands()
     onItem(QStringLiteral("savelist"), [this] { m_listCommands->SaveListAs(); });
     onItem(QStringLiteral("clearlist"), [this] { m_listCommands->ClearPlaylist(); });
     onItem(QStringLiteral("about"), [this] { m_listCommands->about(); });
-
-    // The playlist window's list shows the display list.
-    QListWidget *shown = m_form4->List1;
-    playlist::PlaylistModel *model = m_playlist.get();
-    connect(model, &playlist::PlaylistModel::displayRebuilt, shown, [shown, model] {
-        shown->clear();
-        shown->addItems(model->display());
+    onItem(QStringLiteral("editlist"), [this] {
+        PlaylistWindow &window = form4();
+        m_playlist->rebuildDisplayList();
+        if (QListWidgetItem *current = window.List1->item(m_playlist->currentIndex()))
+            current->setSelected(true);
+        window.show();
     });
-    connect(model, &playlist::PlaylistModel::displayEntriesChanged, shown,
-            [shown, model](int first, int last) {
-                for (int k = first; k <= last && k < shown->count(); ++k)
-                    shown->item(k)->setText(model->display().value(k));
-            });
-    connect(model, &playlist::PlaylistModel::displayEntryRemoved, shown,
-            [shown](int i) { delete shown->takeItem(i); });
 
     connect(m_form2->Timer1, &QTimer::timeout, pb, &playback::Playback::positionTick);
     connect(m_form2->Timer2, &QTimer::timeout, m_displays.get(), &playback::Displays::tick);
@@ -142,6 +132,56 @@ void Player::connectCommands()
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
             &QWidget::close);
+}
+
+void Player::prepareWindow(QWidget &window)
+{
+    // Each window carries its name as its X window role, which window-system tools and the
+    // tests find it by.
+    window.setWindowRole(window.objectName());
+}
+
+PlaylistWindow &Player::form4()
+{
+    if (m_form4)
+        return *m_form4;
+    m_form4 = std::make_unique<PlaylistWindow>();
+    prepareWindow(*m_form4);
+    // Its list shows the display list from now on.
+    QListWidget *shown = m_form4->List1;
+    playlist::PlaylistModel *model = m_playlist.get();
+    const auto fill = [shown, model] {
+        shown->clear();
+        shown->addItems(model->display());
+    };
+    fill();
+    connect(model, &playlist::PlaylistModel::displayRebuilt, shown, fill);
+    connect(model, &playlist::PlaylistModel::displayEntriesChanged, shown,
+            [shown, model](int first, int last) {
+                for (int k = first; k <= last && k < shown->count(); ++k)
+                    shown->item(k)->setText(model->display().value(k));
+            });
+    connect(model, &playlist::PlaylistModel::displayEntryRemoved, shown,
+            [shown](int i) { delete shown->takeItem(i); });
+    return *m_form4;
+}
+
+TagEditor &Player::form5()
+{
+    if (!m_form5) {
+        m_form5 = std::make_unique<TagEditor>();
+        prepareWindow(*m_form5);
+    }
+    return *m_form5;
+}
+
+LyricWindow &Player::form6()
+{
+    if (!m_form6) {
+        m_form6 = std::make_unique<LyricWindow>();
+        prepareWindow(*m_form6);
+    }
+    return *m_form6;
 }
 
 void Player::connectKeys(QObject *target, QWidget *window)

@@ -60,6 +60,13 @@ public:
     void HandleKeyUp(QWidget *window, int key, bool altAlone);
 
 private:
+    // The playlist, tag and lyric windows are made the first time something needs them:
+    // a start that never shows them pays neither time nor memory for them.
+    PlaylistWindow &form4();
+    TagEditor &form5();
+    LyricWindow &form6();
+    void prepareWindow(QWidget &window);
+
     void connectCommands();
     void connectKeys(QObject *target, QWidget *window);
     void loadskin();

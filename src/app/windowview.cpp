@@ -1,6 +1,5 @@
 #include "app/windowview.h"
 
-#include "lyrics/ui/lyricwindow.h"
 #include "platform/mcidevice.h"
 #include "playback/destination.h"
 #include "playback/ui/videowindow.h"
@@ -105,7 +104,7 @@ void WindowView::rememberVideoGeometry()
 
 bool WindowView::lyricWindowShown() const
 {
-    return m_windows.lyric.tag == QLatin1String("1");
+    return m_windows.lyricShown && m_windows.lyricShown();
 }
 
 void WindowView::restoreMainWindowAfterReset()

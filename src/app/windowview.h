@@ -2,13 +2,14 @@
 
 #include "playback/playbackview.h"
 
+#include <functional>
+
 class QAction;
 
 namespace zirbel {
 
 class MainWindow;
 class VideoWindow;
-class LyricWindow;
 class SettingsDialog;
 
 namespace platform {
@@ -24,8 +25,9 @@ public:
     {
         MainWindow &main;
         VideoWindow &video;
-        LyricWindow &lyric;
         SettingsDialog &settings;
+        // The lyric window shown flag (false while there is no lyric window).
+        std::function<bool()> lyricShown;
     };
 
     WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize);

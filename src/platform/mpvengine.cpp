@@ -50,6 +50,11 @@ constexpr Option kOptions[] = {
     {"input-default-bindings", "no"},
     {"input-builtin-bindings", "no"},
     {"osc", "no"},
+    // Nor mpv's built-in scripts: each would run in a Lua state of its own, memory a player
+    // that shows no mpv interface never uses.
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"osd-level", "0"},
     {"resume-playback", "no"},
     // Clicks and keys on the picture belong to the player's window beneath mpv's, and the

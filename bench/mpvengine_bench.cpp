@@ -128,15 +128,22 @@ void BM_LibmpvItselfMp3(benchmark::State &state)
     }
     mpv_initialize(mpv);
     const QByteArray tone = setting().tone.toUtf8();
+    const auto waitFor = [mpv](mpv_event_id wanted) {
+        while (mpv_wait_event(mpv, 5)->event_id != wanted) {
+        }
+    };
     for (auto _ : state) {
         const char *load[] = {"loadfile", tone.constData(), nullptr};
         mpv_command(mpv, load);
+        // The new file plays from its start once playback restarts; then its clock runs.
+        waitFor(MPV_EVENT_PLAYBACK_RESTART);
         double position = 0;
         while (mpv_get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &position) < 0 || position <= 0)
             mpv_wait_event(mpv, 0.0002);
         state.PauseTiming();
         const char *stop[] = {"stop", nullptr};
         mpv_command(mpv, stop);
+        waitFor(MPV_EVENT_IDLE);
         state.ResumeTiming();
     }
     mpv_terminate_destroy(mpv);

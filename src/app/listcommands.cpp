@@ -16,26 +16,27 @@ const QString kTitle = QStringLiteral("Zirbel");
 } // namespace
 
 ListCommands::ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
-                           QFileDialog &dialog, QWidget &owner)
+                           std::function<QFileDialog &()> dialog, QWidget &owner)
     : m_playlist(playlist)
     , m_playback(playback)
-    , m_dialog(dialog)
+    , m_dialog(std::move(dialog))
     , m_owner(owner)
 {}
 
 void ListCommands::SaveListAs()
 {
     while (!m_playlist.isEmpty()) {
-        m_dialog.setWindowTitle(QStringLiteral("保存当前列表为"));
-        m_dialog.setAcceptMode(QFileDialog::AcceptSave);
-        m_dialog.setFileMode(QFileDialog::AnyFile);
-        m_dialog.setNameFilters({QStringLiteral("列表文件(*.m3u) (*.m3u)")});
+        QFileDialog &dialog = m_dialog();
+        dialog.setWindowTitle(QStringLiteral("保存当前列表为"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({QStringLiteral("列表文件(*.m3u) (*.m3u)")});
         // The overwrite question is the player's own, below.
-        m_dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        m_dialog.selectFile(QStringLiteral("MusicList.m3u"));
-        if (m_dialog.exec() != QDialog::Accepted || m_dialog.selectedFiles().isEmpty())
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.selectFile(QStringLiteral("MusicList.m3u"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        const QString file = m_dialog.selectedFiles().constFirst();
+        const QString file = dialog.selectedFiles().constFirst();
         if (QFileInfo::exists(file) &&
             QMessageBox::question(&m_owner, kTitle, QStringLiteral("列表文件已存在,要覆盖它吗？"),
                                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QFileDialog;
 class QWidget;
 
@@ -20,8 +22,9 @@ class ListCommands : public QObject
 {
     Q_OBJECT
 public:
+    // dialog gives the shared file dialog, made the first time it is needed.
     ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
-                 QFileDialog &dialog, QWidget &owner);
+                 std::function<QFileDialog &()> dialog, QWidget &owner);
 
     // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
     // and writes every path of the list to it.
@@ -33,7 +36,7 @@ public:
 private:
     playlist::PlaylistModel &m_playlist;
     playback::Playback &m_playback;
-    QFileDialog &m_dialog;
+    std::function<QFileDialog &()> m_dialog;
     QWidget &m_owner;
 };
 

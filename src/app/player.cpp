@@ -74,8 +74,9 @@ Player::Player(QString programFolder, QString commandLine)
                                   *m_form2->Timer1, [settings = m_form3.get()] {
                                       return settings->Check1[4]->isChecked();
                                   }});
-    m_listCommands = std::make_unique<ListCommands>(*m_playlist, *m_playback,
-                                                    *m_form2->CommonDialog1(), *m_form1);
+    m_listCommands = std::make_unique<ListCommands>(
+        *m_playlist, *m_playback,
+        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1);
     connectCommands();
     connectKeys(m_form1.get(), m_form1.get());
     connectKeys(m_form2->Picture1, m_form2.get());

@@ -64,13 +64,13 @@ Player::Player(QString programFolder, QString commandLine)
                                 return m_form6 && m_form6->tag == QLatin1String("1");
                             }},
         *m_mci, items.percentsize);
-    m_playback = std::make_unique<playback::Playback>(playback::Playback::Parts{
+    m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
         *m_form2->Timer1, [mixer = m_mixer.get()](int value) {
             return mixer->write(value);
         }});
     m_displays = std::make_unique<playback::Displays>(
-        playback::Displays::Parts{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
+        playback::Displays::Needs{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
                                   *m_form2->Timer1, [settings = m_form3.get()] {
                                       return settings->Check1[4]->isChecked();
                                   }});

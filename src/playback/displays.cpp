@@ -28,21 +28,21 @@ void show(QAction *item, bool on)
 
 } // namespace
 
-Displays::Displays(Parts parts, QObject *parent)
+Displays::Displays(Needs needs, QObject *parent)
     : QObject(parent)
-    , m_parts(std::move(parts))
+    , m_needs(std::move(needs))
 {}
 
 void Displays::tick()
 {
-    playlist::PlaylistModel &list = m_parts.playlist;
-    PlaybackView &view = m_parts.view;
-    DisplayState &display = m_parts.display;
+    playlist::PlaylistModel &list = m_needs.playlist;
+    PlaybackView &view = m_needs.view;
+    DisplayState &display = m_needs.display;
 
     view.rememberVideoGeometry();
 
     // The time label blinks, one tick shown and one hidden, while paused or empty.
-    if (m_parts.playback.pausedFlag() || list.isEmpty()) {
+    if (m_needs.playback.pausedFlag() || list.isEmpty()) {
         ++display.blinkCounter;
         if (display.blinkCounter % 2 == 0) {
             display.blinkCounter = 2;
@@ -60,7 +60,7 @@ void Displays::tick()
 
     if (!display.scrollText.isEmpty() && !display.fullScrollText.isEmpty()) {
         QString windowText;
-        if (m_parts.scrollTitle && m_parts.scrollTitle()) {
+        if (m_needs.scrollTitle && m_needs.scrollTitle()) {
             if (display.scrollText.size() < display.fullScrollText.size() / 2)
                 display.scrollText = display.fullScrollText;
             else
@@ -68,7 +68,7 @@ void Displays::tick()
             windowText = display.scrollText.left(30);
         } else {
             windowText = playlist::PathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
-                         ClockText(m_parts.seek.max());
+                         ClockText(m_needs.seek.max());
         }
         view.setMainWindowText(windowText);
         if (!display.sliderFeedback)
@@ -82,10 +82,10 @@ void Displays::tick()
 
 void Displays::applyEmptyState()
 {
-    const menus::CommandItems &items = m_parts.items;
-    PlaybackView &view = m_parts.view;
+    const menus::CommandItems &items = m_needs.items;
+    PlaybackView &view = m_needs.view;
 
-    m_parts.positionTimer.stop();
+    m_needs.positionTimer.stop();
     view.hideVideoWindow();
     view.setLabelToolTip(1, QString());
     view.setLabelText(2, QStringLiteral("0 / 0"));
@@ -94,8 +94,8 @@ void Displays::applyEmptyState()
         enable(item, false);
     show(items.pwindow, false);
     enable(items.listfind, false);
-    m_parts.seek.setValue(0);
-    view.setLabelText(0, m_parts.display.timeMode == 0 ? QStringLiteral("00:00")
+    m_needs.seek.setValue(0);
+    view.setLabelText(0, m_needs.display.timeMode == 0 ? QStringLiteral("00:00")
                                                        : QStringLiteral("-00:00"));
     view.setLabelText(1, QStringLiteral("Zirbel          "));
     view.setButton(1, false, 7);
@@ -110,9 +110,9 @@ void Displays::labelClicked(int label)
 {
     if (label != 0)
         return;
-    PlaybackView &view = m_parts.view;
-    DisplayState &display = m_parts.display;
-    const SliderValue &seek = m_parts.seek;
+    PlaybackView &view = m_needs.view;
+    DisplayState &display = m_needs.display;
+    const SliderValue &seek = m_needs.seek;
     view.setLabelVisible(0, false);
     if (display.timeMode != 0) {
         display.timeMode = 0;

@@ -26,7 +26,7 @@ class Displays : public QObject
 {
     Q_OBJECT
 public:
-    struct Parts
+    struct Needs
     {
         playlist::PlaylistModel &playlist;
         const Playback &playback;
@@ -39,7 +39,7 @@ public:
         std::function<bool()> scrollTitle;
     };
 
-    explicit Displays(Parts parts, QObject *parent = nullptr);
+    explicit Displays(Needs needs, QObject *parent = nullptr);
 
     // One tick of the refresh timer.
     void tick();
@@ -49,7 +49,7 @@ public:
     void applyEmptyState();
 
 private:
-    Parts m_parts;
+    Needs m_needs;
 };
 
 } // namespace zirbel::playback

@@ -62,14 +62,14 @@ qint64 numericValue(const QString &text)
     return t.left(end).toLongLong();
 }
 
-Playback::Playback(Parts parts, QObject *parent)
+Playback::Playback(Needs needs, QObject *parent)
     : QObject(parent)
-    , m_parts(std::move(parts))
+    , m_needs(std::move(needs))
 {}
 
 int Playback::send(const QString &command, QString *reply)
 {
-    return m_parts.mci.mciSendString(command, reply);
+    return m_needs.mci.mciSendString(command, reply);
 }
 
 void Playback::play()
@@ -80,25 +80,25 @@ void Playback::play()
         // One back and Next: the entry that took the removed one's place, or the first
         // when the removed one was the last. An index outside the list starts over at 0,
         // so every round removes an entry and the loop ends.
-        playlist::PlaylistModel &list = m_parts.playlist;
+        playlist::PlaylistModel &list = m_needs.playlist;
         const int index = list.currentIndex();
         list.setCurrentIndex(index < 0 || index >= list.count() ? 0 : index);
-        m_parts.seek.setValue(0);
+        m_needs.seek.setValue(0);
     }
 }
 
 void Playback::PlayItem(int i)
 {
-    m_parts.seek.setValue(0);
-    m_parts.playlist.setCurrentIndex(i);
+    m_needs.seek.setValue(0);
+    m_needs.playlist.setCurrentIndex(i);
     play();
 }
 
 Playback::Outcome Playback::openAndStart()
 {
-    playlist::PlaylistModel &list = m_parts.playlist;
-    const menus::CommandItems &items = m_parts.items;
-    PlaybackView &view = m_parts.view;
+    playlist::PlaylistModel &list = m_needs.playlist;
+    const menus::CommandItems &items = m_needs.items;
+    PlaybackView &view = m_needs.view;
 
     send(QStringLiteral("stop Movie"));
     send(QStringLiteral("close Movie"));
@@ -109,8 +109,8 @@ Playback::Outcome Playback::openAndStart()
     send(QStringLiteral("put Movie destination") + view.destinationSuffix());
     send(QStringLiteral("set Movie time format milliseconds"));
     const int code = send(QStringLiteral("status Movie window handle wait"));
-    if (m_parts.setMasterVolume)
-        m_parts.setMasterVolume(m_parts.volume.value());
+    if (m_needs.setMasterVolume)
+        m_needs.setMasterVolume(m_needs.volume.value());
     SetBlance();
     m_videoStatus = QString::number(code);
 
@@ -157,15 +157,15 @@ Playback::Outcome Playback::openAndStart()
     QStringList copies;
     for (int i = 0; i < 5; ++i)
         copies << item;
-    m_parts.display.fullScrollText = copies.join(QStringLiteral("  ***  "));
-    m_parts.display.scrollText = m_parts.display.fullScrollText;
+    m_needs.display.fullScrollText = copies.join(QStringLiteral("  ***  "));
+    m_needs.display.scrollText = m_needs.display.fullScrollText;
 
     view.setButton(1, true, cellOf(1, true));
-    m_parts.seek.setMin(0);
-    m_parts.seek.setMax(int(lengthMs));
-    m_parts.positionTimer.start();
+    m_needs.seek.setMin(0);
+    m_needs.seek.setMax(int(lengthMs));
+    m_needs.positionTimer.start();
     send(QStringLiteral("play Movie from %1 to %2")
-             .arg(m_trackOffset + m_parts.seek.value())
+             .arg(m_trackOffset + m_needs.seek.value())
              .arg(m_trackOffset + lengthMs));
 
     if (!view.lyricWindowShown())
@@ -177,8 +177,8 @@ Playback::Outcome Playback::openAndStart()
 
 void Playback::setPlayingControls()
 {
-    const menus::CommandItems &items = m_parts.items;
-    PlaybackView &view = m_parts.view;
+    const menus::CommandItems &items = m_needs.items;
+    PlaybackView &view = m_needs.view;
     m_paused = false;
     enable(items.pause, true);
     view.setButton(8, true, cellOf(8, true));
@@ -187,7 +187,7 @@ void Playback::setPlayingControls()
     enable(items.prew, true);
     enable(items.listfind, true);
     view.setLabelVisible(0, true);
-    m_parts.display.blinkCounter = 0;
+    m_needs.display.blinkCounter = 0;
     enable(items.up, true);
     view.setButton(6, true, cellOf(6, true));
     enable(items.down, true);
@@ -198,25 +198,25 @@ void Playback::setPlayingControls()
 
 void Playback::stopAndReset()
 {
-    playlist::PlaylistModel &list = m_parts.playlist;
+    playlist::PlaylistModel &list = m_needs.playlist;
     if (list.isEmpty())
         return;
     send(QStringLiteral("stop Movie"));
     send(QStringLiteral("close Movie"));
     list.clear();
-    m_parts.view.hideVideoWindow();
-    m_parts.view.restoreMainWindowAfterReset();
+    m_needs.view.hideVideoWindow();
+    m_needs.view.restoreMainWindowAfterReset();
     m_videoStatus = QStringLiteral("-1");
 }
 
 void Playback::setStoppedControls()
 {
-    const menus::CommandItems &items = m_parts.items;
+    const menus::CommandItems &items = m_needs.items;
     enable(items.pause, false);
     enable(items.play, true);
-    m_parts.view.setButton(7, true, cellOf(7, true));
-    m_parts.view.setButton(8, false, cellOf(8, false));
-    m_parts.view.setButton(9, false, cellOf(9, false));
+    m_needs.view.setButton(7, true, cellOf(7, true));
+    m_needs.view.setButton(8, false, cellOf(8, false));
+    m_needs.view.setButton(9, false, cellOf(9, false));
 }
 
 void Playback::pause()
@@ -231,13 +231,13 @@ void Playback::StopCommand()
     m_paused = true;
     send(QStringLiteral("stop Movie"));
     send(QStringLiteral("seek Movie to 0"));
-    m_parts.seek.setValue(0);
+    m_needs.seek.setValue(0);
     setStoppedControls();
 }
 
 void Playback::seekBy(int direction)
 {
-    SliderValue &seek = m_parts.seek;
+    SliderValue &seek = m_needs.seek;
     const int step = seek.max() / 50;
     int position = seek.value() + direction * step;
     if (direction > 0 && position > seek.max())
@@ -262,20 +262,20 @@ void Playback::back()
 
 void Playback::next()
 {
-    playlist::PlaylistModel &list = m_parts.playlist;
+    playlist::PlaylistModel &list = m_needs.playlist;
     const int index = list.currentIndex() + 1;
     PlayItem(index == list.count() ? 0 : index);
 }
 
 void Playback::previous()
 {
-    playlist::PlaylistModel &list = m_parts.playlist;
+    playlist::PlaylistModel &list = m_needs.playlist;
     PlayItem(list.currentIndex() > 0 ? list.currentIndex() - 1 : list.count() - 1);
 }
 
 void Playback::choosePlayMode(int mode)
 {
-    const menus::CommandItems &items = m_parts.items;
+    const menus::CommandItems &items = m_needs.items;
     for (QAction *item : items.lround) {
         if (item)
             item->setChecked(false);
@@ -286,7 +286,7 @@ void Playback::choosePlayMode(int mode)
     QAction *chosen = items.lround[size_t(mode)];
     if (chosen)
         chosen->setChecked(true);
-    m_parts.view.setPlayModeButton(mode, chosen ? chosen->text() : QString());
+    m_needs.view.setPlayModeButton(mode, chosen ? chosen->text() : QString());
 }
 
 void Playback::stepPlayMode()
@@ -296,30 +296,30 @@ void Playback::stepPlayMode()
 
 void Playback::positionTick()
 {
-    SliderValue &seek = m_parts.seek;
-    PlaybackView &view = m_parts.view;
+    SliderValue &seek = m_needs.seek;
+    PlaybackView &view = m_needs.view;
     if (!m_paused) {
         QString position;
         send(QStringLiteral("status Movie position"), &position);
         seek.setValue(int(numericValue(position) - m_trackOffset));
     }
-    if (m_parts.display.timeMode == 0) {
+    if (m_needs.display.timeMode == 0) {
         view.setLabelText(0, ClockText(seek.value()));
         view.setLabelToolTip(0, QStringLiteral("当前时间"));
-    } else if (m_parts.display.timeMode == 1) {
+    } else if (m_needs.display.timeMode == 1) {
         view.setLabelText(0, QLatin1Char('-') + ClockText(qint64(seek.max()) - seek.value()));
         view.setLabelToolTip(0, QStringLiteral("剩余时间"));
     }
     view.setSliderToolTip(0, QStringLiteral("播放进度"));
 
-    if (m_paused || seek.value() < seek.max() || m_parts.display.sliderFeedback)
+    if (m_paused || seek.value() < seek.max() || m_needs.display.sliderFeedback)
         return;
     seek.setValue(0);
-    const menus::CommandItems &items = m_parts.items;
-    playlist::PlaylistModel &list = m_parts.playlist;
+    const menus::CommandItems &items = m_needs.items;
+    playlist::PlaylistModel &list = m_needs.playlist;
     if (isChecked(items.lround[0])) {
         pause();
-        m_parts.positionTimer.stop();
+        m_needs.positionTimer.stop();
         return;
     }
     if (!isChecked(items.lround[1]) && list.count() != 1) {
@@ -335,7 +335,7 @@ void Playback::positionTick()
 
 void Playback::sliderKeyUp(int key)
 {
-    SliderValue &volume = m_parts.volume;
+    SliderValue &volume = m_needs.volume;
     switch (key) {
     case Qt::Key_Left:
         back();
@@ -347,8 +347,8 @@ void Playback::sliderKeyUp(int key)
     case Qt::Key_Down:
         volume.setValue(key == Qt::Key_Up ? std::min(volume.value() + 1000, 65535)
                                           : std::max(volume.value() - 1000, 0));
-        if (m_parts.setMasterVolume)
-            m_parts.setMasterVolume(volume.value());
+        if (m_needs.setMasterVolume)
+            m_needs.setMasterVolume(volume.value());
         break;
     default:
         break;
@@ -357,10 +357,10 @@ void Playback::sliderKeyUp(int key)
 
 void Playback::SetBlance()
 {
-    const BalanceSetting setting = balanceSetting(m_parts.balance.value());
+    const BalanceSetting setting = balanceSetting(m_needs.balance.value());
     for (const QString &command : setting.commands)
         send(command);
-    m_parts.view.setLabelText(1, setting.title);
+    m_needs.view.setLabelText(1, setting.title);
 }
 
 } // namespace zirbel::playback

@@ -31,7 +31,7 @@ class Playback : public QObject
 {
     Q_OBJECT
 public:
-    struct Parts
+    struct Needs
     {
         platform::MediaCommands &mci;
         playlist::PlaylistModel &playlist;
@@ -45,7 +45,7 @@ public:
         std::function<bool(int)> setMasterVolume;
     };
 
-    explicit Playback(Parts parts, QObject *parent = nullptr);
+    explicit Playback(Needs needs, QObject *parent = nullptr);
 
     // The play item's command: opens the entry at the current index and plays it from the
     // seek slider's value to its end. An entry that cannot be opened leaves the playlist
@@ -89,7 +89,7 @@ private:
     void setStoppedControls();
     void seekBy(int direction);
 
-    Parts m_parts;
+    Needs m_needs;
     RandomSource m_random;
     bool m_paused = true;
     int m_playMode = 0;

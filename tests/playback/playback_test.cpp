@@ -103,14 +103,14 @@ protected:
         m_volume.setValue(40000);
         m_balance.setMax(2100);
         m_balance.setValue(1050);
-        m_owned = std::make_unique<Playback>(Playback::Parts{m_mci, m_list, m_items, m_view, m_seek,
+        m_owned = std::make_unique<Playback>(Playback::Needs{m_mci, m_list, m_items, m_view, m_seek,
                                                              m_volume, m_balance, m_display,
                                                              m_timer, [this](int v) {
                                                                  m_masterVolumes.push_back(v);
                                                                  return true;
                                                              }});
         m_playback = m_owned.get();
-        m_displays = std::make_unique<Displays>(Displays::Parts{
+        m_displays = std::make_unique<Displays>(Displays::Needs{
             m_list, *m_playback, m_items, m_view, m_seek, m_display, m_timer, [this] {
                 return m_scrollTitle;
             }});

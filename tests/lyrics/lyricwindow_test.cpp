@@ -1,6 +1,7 @@
 #include "lyrics/ui/lyricwindow.h"
 
 #include "menus/ui/menubuilder.h"
+#include "support/menuexpect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace zirbel;
@@ -32,16 +32,9 @@ protected:
     }
 };
 
-struct Item
-{
-    const char *name; // empty for the separators, which have no names
-    const char *caption;
-    bool checkable;
-};
-
 TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)
 {
-    const std::vector<Item> expected = {
+    const std::vector<test::ExpectedItem> expected = {
         {"lyricrelat", "关联歌词", false},
         {"lyriccancel", "取消关联", false},
         {"lyricref", "刷新", false},
@@ -68,26 +61,7 @@ TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)
     EXPECT_EQ(menu->title(), QStringLiteral("文件(&F)"));
     EXPECT_EQ(menu->parent(), &window);
 
-    const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(size_t(actions.size()), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const Item &want = expected[i];
-        const QAction *got = actions[qsizetype(i)];
-        SCOPED_TRACE(testing::Message() << "position " << i << ", item " << want.name);
-        const bool separator = std::strcmp(want.caption, "-") == 0;
-        // Compared as UTF-8 so that a failure shows the texts.
-        EXPECT_EQ(got->objectName().toStdString(), want.name);
-        EXPECT_EQ(got->isSeparator(), separator);
-        if (!separator) {
-            EXPECT_EQ(got->text().toStdString(), want.caption);
-            EXPECT_EQ(menus::findItem(&window, QString::fromUtf8(want.name)), got);
-        }
-        EXPECT_EQ(got->menu(), nullptr);
-        EXPECT_EQ(got->isCheckable(), want.checkable);
-        EXPECT_FALSE(got->isChecked()) << "always-on-top starts off at every start";
-        EXPECT_TRUE(got->isEnabled());
-        EXPECT_TRUE(got->isVisible());
-    }
+    test::expectFlatMenu(*menu, window, expected);
 }
 
 TEST_F(LyricWindowTest, WindowIsCreatedHiddenAsDesigned)

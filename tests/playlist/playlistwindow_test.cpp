@@ -1,6 +1,7 @@
 #include "playlist/ui/playlistwindow.h"
 
 #include "menus/ui/menubuilder.h"
+#include "support/menuexpect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace zirbel;
@@ -31,16 +31,9 @@ protected:
     }
 };
 
-struct Item
-{
-    const char *name;
-    const char *caption; // "-" for a separator
-    bool checkable;
-};
-
 TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)
 {
-    const std::vector<Item> expected = {
+    const std::vector<test::ExpectedItem> expected = {
         {"MusicPlay", "播放", false},
         {"MusicinFos", "媒体文件信息", false},
         {"m1", "-", false},
@@ -66,26 +59,7 @@ TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)
     EXPECT_EQ(menu->title(), QStringLiteral("MusicList"));
     EXPECT_EQ(menu->parent(), &window);
 
-    const QList<QAction *> actions = menu->actions();
-    ASSERT_EQ(size_t(actions.size()), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const Item &want = expected[i];
-        const QAction *got = actions[qsizetype(i)];
-        SCOPED_TRACE(testing::Message() << "position " << i << ", item " << want.name);
-        const bool separator = std::strcmp(want.caption, "-") == 0;
-        // Compared as UTF-8 so that a failure shows the texts.
-        EXPECT_EQ(got->objectName().toStdString(), want.name);
-        EXPECT_EQ(got->isSeparator(), separator);
-        if (!separator) {
-            EXPECT_EQ(got->text().toStdString(), want.caption);
-        }
-        EXPECT_EQ(got->menu(), nullptr);
-        EXPECT_EQ(got->isCheckable(), want.checkable);
-        EXPECT_FALSE(got->isChecked());
-        EXPECT_TRUE(got->isEnabled());
-        EXPECT_TRUE(got->isVisible());
-        EXPECT_EQ(menus::findItem(&window, QString::fromUtf8(want.name)), got);
-    }
+    test::expectFlatMenu(*menu, window, expected);
 }
 
 TEST_F(PlaylistWindowTest, WindowIsCreatedHiddenAsDesigned)

@@ -1,6 +1,5 @@
 #include "app/listcommands.h"
 
-#include "playback/playback.h"
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
 
@@ -15,10 +14,10 @@ const QString kTitle = QStringLiteral("Zirbel");
 
 } // namespace
 
-ListCommands::ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
+ListCommands::ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
                            std::function<QFileDialog &()> dialog, QWidget &owner)
     : m_playlist(playlist)
-    , m_playback(playback)
+    , m_stopAndReset(std::move(stopAndReset))
     , m_dialog(std::move(dialog))
     , m_owner(owner)
 {}
@@ -52,7 +51,7 @@ void ListCommands::ClearPlaylist()
         return;
     if (QMessageBox::warning(&m_owner, kTitle, QStringLiteral("确定要清除列表中所有媒体文件吗？"),
                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
-        m_playback.stopAndReset();
+        m_stopAndReset();
 }
 
 void ListCommands::about()

@@ -9,9 +9,6 @@ class QWidget;
 
 namespace zirbel {
 
-namespace playback {
-class Playback;
-}
 namespace playlist {
 class PlaylistModel;
 }
@@ -22,8 +19,9 @@ class ListCommands : public QObject
 {
     Q_OBJECT
 public:
-    // dialog gives the shared file dialog, made the first time it is needed.
-    ListCommands(playlist::PlaylistModel &playlist, playback::Playback &playback,
+    // dialog gives the shared file dialog, made the first time it is needed; stopAndReset
+    // is the media channel's.
+    ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
                  std::function<QFileDialog &()> dialog, QWidget &owner);
 
     // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
@@ -35,7 +33,7 @@ public:
 
 private:
     playlist::PlaylistModel &m_playlist;
-    playback::Playback &m_playback;
+    std::function<void()> m_stopAndReset;
     std::function<QFileDialog &()> m_dialog;
     QWidget &m_owner;
 };

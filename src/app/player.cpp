@@ -75,7 +75,7 @@ Player::Player(QString programFolder, QString commandLine)
                                       return settings->Check1[4]->isChecked();
                                   }});
     m_listCommands = std::make_unique<ListCommands>(
-        *m_playlist, *m_playback,
+        *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1);
     connectCommands();
     connectKeys(m_form1.get(), m_form1.get());

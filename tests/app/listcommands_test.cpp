@@ -1,0 +1,123 @@
+#include "app/listcommands.h"
+#include "playlist/listfile.h"
+#include "playlist/playlistmodel.h"
+
+#include "platform/textcodec.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace zirbel;
+
+namespace {
+
+// Answers the next modal dialog once it is on show.
+void whenModal(std::function<void(QWidget *)> answer)
+{
+    QTimer::singleShot(0, [answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            whenModal(answer);
+            return;
+        }
+        answer(modal);
+    });
+}
+
+void choose(QWidget *modal, const QString &file, QStringList *offered)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存当前列表为"));
+    *offered << dialog->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept(); // the file dialog's own accept is protected
+}
+
+void press(QWidget *modal, QMessageBox::StandardButton which, QString *text)
+{
+    auto *box = qobject_cast<QMessageBox *>(modal);
+    ASSERT_NE(box, nullptr);
+    *text = box->text();
+    box->button(which)->click();
+}
+
+class ListCommandsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "app_list_tests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    QTemporaryDir m_dir;
+    playlist::PlaylistModel m_list;
+    int m_resets = 0;
+    QWidget m_owner;
+    QFileDialog m_dialog;
+    ListCommands m_commands{m_list, [this] { ++m_resets; },
+                            [this]() -> QFileDialog & { return m_dialog; }, m_owner};
+};
+
+TEST_F(ListCommandsTest, SavingAsksBeforeOverwritingAndStartsOverWhenRefused)
+{
+    m_dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QString song = m_dir.filePath(QStringLiteral("歌.mp3"));
+    ASSERT_TRUE(test::writeFile(song, "x"));
+    m_list.append({song, m_dir.filePath(QStringLiteral("gone.mp3"))});
+    const QString target = m_dir.filePath(QStringLiteral("mine.m3u"));
+    ASSERT_TRUE(test::writeFile(target, "old"));
+
+    QStringList offered;
+    QString question;
+    // The file exists: refuse, and a fresh dialog comes back; then accept the overwrite.
+    whenModal([&](QWidget *modal) {
+        choose(modal, target, &offered);
+        whenModal([&](QWidget *box) {
+            press(box, QMessageBox::Cancel, &question);
+            whenModal([&](QWidget *again) {
+                choose(again, target, &offered);
+                whenModal([&](QWidget *box2) { press(box2, QMessageBox::Ok, &question); });
+            });
+        });
+    });
+    m_commands.SaveListAs();
+
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("MusicList.m3u"), QStringLiteral("MusicList.m3u")}));
+    EXPECT_EQ(question, QStringLiteral("列表文件已存在,要覆盖它吗？"));
+    // Every entry is written, also one whose file is gone.
+    EXPECT_EQ(test::readFile(target), platform::toAnsi(m_list.paths().join(QStringLiteral("\r\n")) +
+                                                       QStringLiteral("\r\n")));
+}
+
+TEST_F(ListCommandsTest, ClearingAsksAndResetsOnlyOnOk)
+{
+    m_commands.ClearPlaylist();
+    EXPECT_EQ(m_resets, 0) << "an empty list asks nothing";
+
+    m_list.append({QStringLiteral("/a.mp3")});
+    QString question;
+    whenModal([&](QWidget *box) { press(box, QMessageBox::Cancel, &question); });
+    m_commands.ClearPlaylist();
+    EXPECT_EQ(m_resets, 0);
+    EXPECT_EQ(question, QStringLiteral("确定要清除列表中所有媒体文件吗？"));
+    whenModal([&](QWidget *box) { press(box, QMessageBox::Ok, &question); });
+    m_commands.ClearPlaylist();
+    EXPECT_EQ(m_resets, 1);
+}
+
+} // namespace

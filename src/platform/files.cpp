@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace zirbel::platform {
 namespace {
@@ -10,6 +13,17 @@ namespace {
 bool isOrdinary(const QFileInfo &info)
 {
     return !info.fileName().startsWith(QLatin1Char('.')) && info.isFile();
+}
+
+// The common case without wildcards, straight to stat(): the playlist asks this for every
+// entry it reads or shows.
+bool isOrdinaryPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (path.size() > slash + 1 && path[slash + 1] == QLatin1Char('.'))
+        return false;
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -26,13 +40,14 @@ bool isOrdinaryFile(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
     if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
-        return isOrdinary(info);
+        return !name.isEmpty() && isOrdinaryPath(path);
+
+    const QFileInfo info(path);
 
     QDir folder = info.dir();
-    folder.setNameFilters({name});
+    folder.setNameFilters({name.toString()});
     folder.setFilter(QDir::Files | QDir::System);
     const QFileInfoList matches = folder.entryInfoList();
     for (const QFileInfo &match : matches) {

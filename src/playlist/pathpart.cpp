@@ -39,10 +39,10 @@ QString fileNameOf(const QString &path)
     const QString tested = upToNul(path);
     if (!platform::isOrdinaryFile(tested))
         return {};
-    const QFileInfo info(tested);
-    const QString name = info.fileName();
+    const QString name = tested.mid(tested.lastIndexOf(QLatin1Char('/')) + 1);
     if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
         return name;
+    const QFileInfo info(tested);
     // A pattern reports the first ordinary file it matches.
     const QStringList matches = info.dir().entryList({name}, QDir::Files, QDir::NoSort);
     for (const QString &match : matches) {

@@ -78,7 +78,8 @@ private:
     QString m_commandLine;
     QString m_startFile;
     QString m_skinName;
-    int m_pendingPlayMode = 0;
+    // The play mode the play-mode button keeps, restored at start-up; the skin load shows it.
+    int m_playModeTag = 0;
     OptionFile m_options;
     std::optional<int> m_savedMasterVolume;
     bool m_exiting = false;

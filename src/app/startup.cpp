@@ -2,6 +2,7 @@
 
 #include "app/optionfile.h"
 #include "app/player.h"
+#include "app/savedstate.h"
 #include "app/startfile.h"
 #include "menus/ui/menubuilder.h"
 #include "platform/files.h"
@@ -17,12 +18,9 @@
 #include "skin/skinsfolder.h"
 #include "skin/ui/mainwindow.h"
 
-#include "app/savedstate.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,7 +126,7 @@ void Player::start()
     settings.List3->addItems(skins.icons);
 
     m_skinName = m_options.read(option::SkinLogo);
-    m_pendingPlayMode = playMode;
+    m_playModeTag = playMode;
     loadskin();
     for (int t = 0; t < skins.skins.size(); ++t) {
         if (skins.skins[t].toUpper() == m_skinName.toUpper()) {
@@ -229,7 +227,7 @@ void Player::loadskin()
         m_form3->List2->count() > 0)
         m_skinName = m_form3->List2->item(0)->text();
 
-    m_playback->choosePlayMode(m_pendingPlayMode);
+    m_playback->choosePlayMode(m_playModeTag);
 
     if (main.skinLoaded == QLatin1String("0")) {
         double left = 0;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace zirbel::lyrics {
+
+// What the lyric window shows for one associated LRC text: the header line (title,
+// "-----", artist) and the timed lines, each a time tag directly followed by a non-empty
+// text, in ascending order of their time key.
+struct LyricSheet
+{
+    QString header;
+    QStringList lines;
+};
+
+// The entries the LRC grammar yields for a text, sorted by time key: time tags with the
+// text they received, and every other tag bare (headers such as [ti:...] and [ar:...]
+// included). Text before the first "[" is ignored, and so is text on a line that does
+// not start with a tag. A "[" with no "]" after it ends parsing: it and everything after
+// it are dropped.
+QStringList lrcEntries(const QString &text);
+
+// The time key of an entry: its characters 2 to 6 (mm:ss after the "["). Keys compare
+// as text by character code; hundredths never take part.
+QString lrcTimeKey(const QString &entry);
+
+// Parses an LRC text and builds the header: the title from the last [ti: entry (else
+// baseName, the media file's name without folder and extension), the artist from the
+// last [ar: entry (else "未知歌手"). Both header entries and every entry without text
+// after its tag are dropped from the lines.
+LyricSheet LyricParse(const QString &text, const QString &baseName);
+
+// The text of LRC file bytes: UTF-8 (a leading byte-order mark dropped) when the bytes
+// are valid UTF-8 and hold a byte outside ASCII, the ANSI code page otherwise.
+QString decodeLrc(QByteArrayView bytes);
+
+} // namespace zirbel::lyrics

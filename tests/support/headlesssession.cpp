@@ -2,6 +2,8 @@
 
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
+
 namespace zirbel::test {
 namespace {
 
@@ -20,7 +22,10 @@ HeadlessSession::~HeadlessSession()
 bool HeadlessSession::start()
 {
     QByteArray env;
-    if (!m_dir.isValid() || !runTool(script(), {QStringLiteral("start"), m_dir.path()}, &env))
+    // The session ends with this process even when it crashes or is killed.
+    const QString owner = QString::number(QCoreApplication::applicationPid());
+    if (!m_dir.isValid() ||
+        !runTool(script(), {QStringLiteral("start"), m_dir.path(), owner}, &env))
         return false;
     m_started = true;
     for (const QByteArray &line : env.split('\n')) {

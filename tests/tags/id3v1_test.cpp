@@ -2,10 +2,11 @@
 
 #include "platform/textcodec.h"
 
+#include "tags/tagfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace zirbel::tags;
@@ -35,21 +36,7 @@ QByteArray nulPaddedBlock(const QByteArray &title, unsigned char genre)
     return block;
 }
 
-class Id3v1File : public ::testing::Test
-{
-protected:
-    QString write(const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("song%1.mp3").arg(m_count++));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir m_dir;
-    int m_count = 0;
-};
+using Id3v1File = zirbel::test::TagFileTest;
 
 TEST(FitBytes, KeepsWholeCharactersAndPadsToTheFieldSize)
 {

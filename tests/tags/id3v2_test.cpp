@@ -2,9 +2,10 @@
 
 #include "platform/textcodec.h"
 
+#include "tags/tagfiles.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -275,21 +276,7 @@ TEST(ParseId3v2, MalformedTagsEndTheReadCleanly)
     }
 }
 
-class ReadId3v2File : public ::testing::Test
-{
-protected:
-    QString write(const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("song%1.mp3").arg(m_count++));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir m_dir;
-    int m_count = 0;
-};
+using ReadId3v2File = zirbel::test::TagFileTest;
 
 TEST_F(ReadId3v2File, ReadsTheTagAtTheStartOfTheFile)
 {

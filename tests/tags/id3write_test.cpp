@@ -1,5 +1,7 @@
 #include "tags/id3write.h"
 
+#include "support/testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -128,17 +130,11 @@ protected:
     QString create(const QByteArray &content)
     {
         const QString path = m_dir.filePath(QStringLiteral("song.mp3"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(file.write(content), content.size());
+        EXPECT_TRUE(zirbel::test::writeFile(path, content));
         return path;
     }
 
-    static QByteArray contentOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray contentOf(const QString &path) { return zirbel::test::readFile(path); }
 
     static bool tempExists(const QString &path)
     {

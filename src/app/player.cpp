@@ -4,7 +4,6 @@
 #include "app/listcommands.h"
 #include "app/savedstate.h"
 #include "app/windowview.h"
-#include "lyrics/ui/lyricwindow.h"
 #include "menus/commanditems.h"
 #include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
@@ -22,7 +21,6 @@
 #include "playlist/ui/playlistwindow.h"
 #include "shell/ui/settingsdialog.h"
 #include "skin/ui/mainwindow.h"
-#include "tags/ui/tageditor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,13 +53,15 @@ Player::Player(QString programFolder, QString commandLine)
          std::initializer_list<QWidget *>{m_form1.get(), m_form2.get(), m_form3.get()})
         prepareWindow(*window);
 
-    const menus::CommandItems items = menus::CommandItems::find(m_form2.get());
+    m_items = menus::CommandItems::find(m_form2.get());
+    const menus::CommandItems &items = m_items;
     // The video hidden flag starts cleared.
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
         WindowView::Windows{*m_form1, *m_form2, *m_form3,
-                            [this] {
-                                return m_form6 && m_form6->tag == QLatin1String("1");
+                            // No lyric window is shown until the lyric commands exist.
+                            [] {
+                                return false;
                             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -167,24 +167,6 @@ PlaylistWindow &Player::form4()
     return *m_form4;
 }
 
-TagEditor &Player::form5()
-{
-    if (!m_form5) {
-        m_form5 = std::make_unique<TagEditor>();
-        prepareWindow(*m_form5);
-    }
-    return *m_form5;
-}
-
-LyricWindow &Player::form6()
-{
-    if (!m_form6) {
-        m_form6 = std::make_unique<LyricWindow>();
-        prepareWindow(*m_form6);
-    }
-    return *m_form6;
-}
-
 void Player::connectKeys(QObject *target, QWidget *window)
 {
     auto *keys = new KeyForwarder(target, window);
@@ -194,7 +176,7 @@ void Player::connectKeys(QObject *target, QWidget *window)
 
 void Player::HandleKeyPress(QChar character)
 {
-    const QString name = menus::keyPressItem(character, menus::CommandItems::find(m_form2.get()));
+    const QString name = menus::keyPressItem(character, m_items);
     if (QAction *item = name.isEmpty() ? nullptr : menus::findItem(m_form2.get(), name))
         item->trigger();
 }

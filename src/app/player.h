@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/optionfile.h"
+#include "menus/commanditems.h"
 #include "playback/displaystate.h"
 
 #include <QObject>
@@ -15,8 +16,6 @@ class MainWindow;
 class VideoWindow;
 class SettingsDialog;
 class PlaylistWindow;
-class TagEditor;
-class LyricWindow;
 class WindowView;
 class ListCommands;
 
@@ -60,11 +59,10 @@ public:
     void HandleKeyUp(QWidget *window, int key, bool altAlone);
 
 private:
-    // The playlist, tag and lyric windows are made the first time something needs them:
-    // a start that never shows them pays neither time nor memory for them.
+    // The playlist window is made the first time something needs it, as the tag editor and
+    // the lyric window will be by their commands: a start that never shows them pays
+    // neither time nor memory for them.
     PlaylistWindow &form4();
-    TagEditor &form5();
-    LyricWindow &form6();
     void prepareWindow(QWidget &window);
 
     void connectCommands();
@@ -87,9 +85,9 @@ private:
     std::unique_ptr<SettingsDialog> m_form3;
     std::unique_ptr<VideoWindow> m_form2;
     std::unique_ptr<PlaylistWindow> m_form4;
-    std::unique_ptr<TagEditor> m_form5;
-    std::unique_ptr<LyricWindow> m_form6;
     std::unique_ptr<MainWindow> m_form1;
+    // The command items of the video window's menu tree, found once.
+    menus::CommandItems m_items;
 
     std::unique_ptr<playlist::PlaylistModel> m_playlist;
     std::unique_ptr<playback::SliderValue> m_seek;

@@ -73,6 +73,9 @@ public:
     // and forward and move the volume by 1000 within 0..65535.
     void sliderKeyUp(int key);
 
+    // What the rules were built on; the sliders' handlers act on the same.
+    const Needs &needs() const { return m_needs; }
+
     bool pausedFlag() const { return m_paused; }
     int playMode() const { return m_playMode; }
     // The start of the current track inside the opened medium (non-zero for CD tracks).

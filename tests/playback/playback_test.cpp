@@ -5,6 +5,7 @@
 #include "playback/displaystate.h"
 #include "playback/playback.h"
 #include "playback/playbackview.h"
+#include "playback/sliderhandlers.h"
 #include "playback/slidervalue.h"
 
 #include "menus/commanditems.h"
@@ -363,6 +364,86 @@ TEST_F(PlaybackTest, TransportMovesWithinTheTrackAndAroundTheList)
     EXPECT_EQ(m_view.buttons[7], std::make_pair(true, 1));
     EXPECT_EQ(m_view.buttons[8], std::make_pair(false, 8));
     EXPECT_EQ(m_view.buttons[9], std::make_pair(false, 9));
+}
+
+TEST_F(PlaybackTest, HoldingTheSeekSliderMutesAndSeeksUntilTheRelease)
+{
+    SliderHandlers sliders(*m_playback);
+    using enum SliderHandlers::Button;
+
+    // An empty playlist: the press only stops the position timer.
+    m_timer.start(500);
+    sliders.mouseDown(0, Left);
+    EXPECT_FALSE(m_timer.isActive());
+    EXPECT_TRUE(m_masterVolumes.empty());
+    EXPECT_TRUE(m_display.sliderFeedback);
+    sliders.mouseUp(0, Left);
+    EXPECT_FALSE(m_display.sliderFeedback);
+
+    m_list.append({file("a.mp3")});
+    m_playback->play();
+    m_masterVolumes.clear();
+    m_mci.clearSent();
+    m_seek.setValue(90000);
+    sliders.mouseDown(0, Left);
+    EXPECT_FALSE(m_timer.isActive());
+    EXPECT_EQ(m_masterVolumes, std::vector<int>{0});
+    EXPECT_EQ(m_view.labels[1], S("定位：01:30 /03:20 (45%)"));
+    m_seek.setValue(100000);
+    sliders.mouseMove(0, Left);
+    EXPECT_EQ(m_mci.sent(), QStringList{S("play Movie from 100000")});
+    EXPECT_EQ(m_view.labels[1], S("定位：01:40 /03:20 (50%)"));
+    sliders.mouseUp(0, Left);
+    EXPECT_TRUE(m_timer.isActive());
+    EXPECT_EQ(m_masterVolumes, (std::vector<int>{0, 40000}));
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 100000"));
+    EXPECT_FALSE(m_display.sliderFeedback);
+
+    // Paused: the text follows the pointer and nothing plays.
+    m_playback->pause();
+    m_mci.clearSent();
+    sliders.mouseDown(0, Left);
+    m_seek.setValue(20000);
+    sliders.mouseMove(0, Left);
+    sliders.mouseUp(0, Left);
+    EXPECT_TRUE(m_mci.sent().isEmpty());
+    EXPECT_EQ(m_view.labels[1], S("定位：00:20 /03:20 (10%)"));
+
+    // Other buttons do nothing; a maximum of 0 keeps the label's text.
+    sliders.mouseDown(0, Other);
+    EXPECT_FALSE(m_display.sliderFeedback);
+    EXPECT_EQ(seekText(10, 0), std::nullopt);
+}
+
+TEST_F(PlaybackTest, VolumeAndBalanceSlidersApplyWhileHeld)
+{
+    SliderHandlers sliders(*m_playback);
+    using enum SliderHandlers::Button;
+    m_volume.setValue(32768);
+    sliders.mouseDown(1, Left);
+    EXPECT_EQ(m_masterVolumes, std::vector<int>{32768});
+    EXPECT_EQ(m_view.labels[1], S("音量调节：  50%"));
+    EXPECT_TRUE(m_display.sliderFeedback);
+    m_volume.setValue(65535);
+    sliders.mouseMove(1, Left);
+    EXPECT_EQ(m_view.labels[1], S("音量调节：  100%"));
+    sliders.mouseUp(1, Left);
+    EXPECT_FALSE(m_display.sliderFeedback);
+
+    m_balance.setValue(0);
+    sliders.mouseDown(2, Left);
+    EXPECT_EQ(m_mci.sent().mid(m_mci.sent().size() - 2),
+              (QStringList{S("setaudio Movie right volume to 0"),
+                           S("setaudio Movie left volume to 1000")}));
+    EXPECT_EQ(m_view.labels[1], S("声道平衡： 左: 100%"));
+
+    // The arrow keys cap the volume.
+    m_volume.setValue(64999);
+    m_playback->sliderKeyUp(Qt::Key_Up);
+    EXPECT_EQ(m_volume.value(), 65535);
+    m_volume.setValue(500);
+    m_playback->sliderKeyUp(Qt::Key_Down);
+    EXPECT_EQ(m_volume.value(), 0);
 }
 
 TEST_F(PlaybackTest, EachPlayModeDecidesWhatFollowsTheEndOfATrack)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lyrics/lrcparser.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -82,5 +84,11 @@ private:
     QStringList m_entries;
     qsizetype m_current = -1;
 };
+
+// LyricReg's reload for the current media (an empty path when the playlist is empty):
+// prunes the list and looks the media up. Associated: the lines and the header of the
+// lyric file. Otherwise no lines and a banner header of the media's base name, or of the
+// window's name when the playlist is empty.
+LyricSheet reloadLyric(LyricAssociations &list, const QString &mediaPath);
 
 } // namespace zirbel::lyrics

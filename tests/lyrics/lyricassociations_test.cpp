@@ -234,3 +234,34 @@ TEST_F(LyricAssociationsTest, CurrentEntryFollowsDuplicateRemovalAndRefresh)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LyricAssociationsTest, ReloadGivesTheAssociatedLyricOrTheBanner)
+{
+    ASSERT_TRUE(zirbel::test::writeFile(path(QStringLiteral("歌.lrc")),
+                                        QByteArray("[ti:Title]\r\n[00:01.00]one\r\n"
+                                                   "[al:Album]\r\n[00:00.50]zero\r\n")));
+    LyricAssociations list;
+    list.setEntries({entry("gone.mp3", "歌.lrc"), entry("b.mp3", "歌.lrc")});
+
+    // An associated media: the parsed file in time order, its title and the unnamed
+    // singer; the album header is gone.
+    const LyricSheet sheet = reloadLyric(list, path(QStringLiteral("b.mp3")));
+    EXPECT_TRUE(list.isAssociated());
+    EXPECT_EQ(list.entries().size(), 1) << "pruned";
+    EXPECT_EQ(sheet.header, QString::fromUtf8("Title-----未知歌手"));
+    EXPECT_EQ(sheet.lines,
+              (QStringList{QStringLiteral("[00:00.50]zero"), QStringLiteral("[00:01.00]one")}));
+
+    // Not associated: the base name twice between stars; an empty playlist: the window's
+    // name.
+    const LyricSheet plain = reloadLyric(list, path(QStringLiteral("歌.lrc")));
+    EXPECT_FALSE(list.isAssociated());
+    EXPECT_TRUE(plain.lines.isEmpty());
+    EXPECT_EQ(plain.header, QString::fromUtf8("  ***  歌  ***  歌  ***  "));
+    EXPECT_EQ(reloadLyric(list, QString()).header,
+              QString::fromUtf8("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"));
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "tags/id3write.h"
+#include "tags/tagupdate.h"
 
 #include "support/testsupport.h"
 
@@ -127,9 +128,9 @@ TEST(RenderId3v2, SizeFieldIsSyncsafeAndElevenMoreThanTheFrames)
 class WriteId3File : public ::testing::Test
 {
 protected:
-    QString create(const QByteArray &content)
+    QString create(const QByteArray &content, const QString &name = QStringLiteral("song.mp3"))
     {
-        const QString path = m_dir.filePath(QStringLiteral("song.mp3"));
+        const QString path = m_dir.filePath(name);
         EXPECT_TRUE(zirbel::test::writeFile(path, content));
         return path;
     }
@@ -270,6 +271,43 @@ TEST_F(WriteId3File, FailureLeavesTheFileUntouchedAndNoTemporaryFile)
     QFile::setPermissions(m_dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner);
     EXPECT_TRUE(contentOf(path) == old);
     EXPECT_FALSE(tempExists(path));
+}
+
+TEST_F(WriteId3File, ThePlayingFileIsReleasedAndResumedAroundTheRewrite)
+{
+    const QString path = create(audio(4096));
+    const QString other = create(audio(100), QStringLiteral("other.mp3"));
+    QStringList calls;
+    const PlayingMedium medium{QStringLiteral("  ") + path.toUpper() + QStringLiteral(" "),
+                               [&] { calls << QStringLiteral("release"); },
+                               [&] {
+                                   calls << QStringLiteral("resume");
+                               }};
+    const auto report = [&](const QString &) {
+        calls << QStringLiteral("failure");
+    };
+
+    // The playing file (names compared upper-cased and trimmed).
+    EXPECT_TRUE(updateTags(path, sampleV2(), sampleV1(), medium, report));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
+    // Another file: the medium plays on.
+    calls.clear();
+    EXPECT_TRUE(updateTags(other, sampleV2(), sampleV1(), medium, report));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // A failed rewrite reports and still resumes the playing file.
+    calls.clear();
+    Id3v2Fields broken = sampleV2();
+    broken[Id3v2OldTagPosition] = QStringLiteral("0");
+    const PlayingMedium playingOther{other, medium.release, medium.resume};
+    EXPECT_FALSE(updateTags(other, broken, sampleV1(), playingOther, report));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("release"), QStringLiteral("failure"),
+                                  QStringLiteral("resume")}));
+
+    // No file: nothing happens and nothing is reported.
+    calls.clear();
+    EXPECT_FALSE(updateTags(QString(), sampleV2(), sampleV1(), medium, report));
+    EXPECT_TRUE(calls.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "tags/tagupdate.h"
+
+#include "tags/id3write.h"
+
+#include <QFileInfo>
+
+namespace zirbel::tags {
+
+bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
+                const PlayingMedium &medium,
+                const std::function<void(const QString &reason)> &reportFailure)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const bool inUse = path.trimmed().toUpper() == medium.currentPath.trimmed().toUpper();
+    if (inUse && medium.release)
+        medium.release();
+    QString error;
+    const bool written = WriteID3(path, v2, v1, &error);
+    if (!written && reportFailure)
+        reportFailure(error);
+    if (inUse && medium.resume)
+        medium.resume();
+    return written;
+}
+
+} // namespace zirbel::tags

@@ -3,10 +3,12 @@
 #include "app/keyforwarder.h"
 #include "app/listcommands.h"
 #include "app/savedstate.h"
+#include "app/sliderlink.h"
 #include "app/windowview.h"
 #include "menus/commanditems.h"
 #include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
+#include "platform/inifile.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
 #include "platform/mpvengine.h"
@@ -15,11 +17,13 @@
 #include "platform/units.h"
 #include "playback/displays.h"
 #include "playback/playback.h"
+#include "playback/sliderhandlers.h"
 #include "playback/slidervalue.h"
 #include "playback/ui/videowindow.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/ui/playlistwindow.h"
 #include "shell/ui/settingsdialog.h"
+#include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
 #include <QAction>
@@ -27,8 +31,10 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace zirbel {
@@ -77,7 +83,9 @@ Player::Player(QString programFolder, QString commandLine)
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1);
+    m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     connectCommands();
+    connectMainWindow();
     connectKeys(m_form1.get(), m_form1.get());
     connectKeys(m_form2->Picture1, m_form2.get());
 }
@@ -133,6 +141,114 @@ void Player::connectCommands()
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
             &QWidget::close);
+}
+
+void Player::connectMainWindow()
+{
+    MainWindow &main = *m_form1;
+    const auto trigger = [this](const char *name) {
+        if (QAction *item = menus::findItem(m_form2.get(), QString::fromLatin1(name)))
+            item->trigger();
+    };
+    connect(&main, &MainWindow::buttonAction, this, [this, &main, trigger](int b) {
+        switch (b) {
+        case 0: {
+            // Over the button, 7 pixels above its top but never above the window.
+            const QRect button = main.Image1[0]->geometry();
+            m_form2->file->popup(
+                main.mapToGlobal(QPoint(button.left(), std::max(button.top() - 7, 0))));
+            break;
+        }
+        case 1: // the list menu of the playlist's entries comes with the playlist menu
+            break;
+        case 2:
+            trigger("hideplay");
+            break;
+        case 3:
+            if (m_form3->Option1[0]->isChecked()) {
+                main.showMinimized();
+            } else {
+                main.tag = QStringLiteral("1");
+                main.hide();
+            }
+            break;
+        case 4:
+            cycleSkin();
+            break;
+        case 5:
+            exitProcedure();
+            break;
+        case 6:
+            trigger("up");
+            break;
+        case 7:
+            trigger("play");
+            break;
+        case 8:
+            trigger("pause");
+            break;
+        case 9:
+            m_playback->StopCommand();
+            break;
+        case 10:
+            trigger("down");
+            break;
+        case 11: // opening media files comes with adding media
+            break;
+        case 12:
+            m_playback->choosePlayMode(main.playMode() < 3 ? main.playMode() + 1 : 0);
+            break;
+        default:
+            break;
+        }
+    });
+    connect(&main, &MainWindow::buttonMenu, this, [this](int b) {
+        if (b == 11) {
+            m_form2->opensel->exec(QCursor::pos());
+        } else if (QAction *round = menus::findItem(m_form2.get(), QStringLiteral("round"))) {
+            round->menu()->exec(QCursor::pos());
+            round->setVisible(true);
+        }
+    });
+    // The menu-shown flag: a press on the background clears it; a popup built at run time
+    // sets it, so that the release closing that popup opens no other.
+    connect(&main, &MainWindow::backgroundPressed, this, [this] {
+        if (m_form4)
+            m_form4->tag = QStringLiteral("0");
+    });
+    connect(&main, &MainWindow::backgroundReleased, this, [this](Qt::MouseButton button) {
+        const bool menuShown = m_form4 && m_form4->tag != QLatin1String("0");
+        if (button == Qt::RightButton && !menuShown)
+            m_form2->file->popup(QCursor::pos());
+    });
+    connect(&main, &MainWindow::backgroundPressDone, this, [this] {
+        if (m_form3->Check1[3]->isChecked())
+            m_form1->keepOnScreen();
+    });
+    connect(m_form2->Timer2, &QTimer::timeout, this, &Player::AutoHideStep);
+
+    const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
+                                                        m_balance.get()};
+    for (int i = 0; i < 3; ++i) {
+        Bar &slider = *main.bar1[size_t(i)];
+        linkSlider(slider, i, *models[size_t(i)], *m_sliders);
+        // A key released on a slider takes the main window's key-up path, so the Alt keys
+        // work there too; the arrows reach the sliders' key handler through it.
+        connect(&slider, &Bar::KeyUp, this,
+                [this](int key, int shift) { HandleKeyUp(m_form1.get(), key, shift == 4); });
+    }
+}
+
+// At the end of every refresh tick: with auto-hide on, a window at a screen edge slides
+// out when the pointer leaves it and back when the pointer touches its strip.
+void Player::AutoHideStep()
+{
+    if (!m_form3->Check1[3]->isChecked())
+        return;
+    double seepix = 0;
+    if (!platform::iniToReal(m_form3->Text3->text(), seepix))
+        seepix = 0;
+    m_form1->AutoHideStep(seepix);
 }
 
 void Player::prepareWindow(QWidget &window)

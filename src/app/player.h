@@ -28,6 +28,7 @@ class TerminationSignals;
 namespace playback {
 class Displays;
 class Playback;
+class SliderHandlers;
 class SliderValue;
 } // namespace playback
 namespace playlist {
@@ -68,6 +69,9 @@ private:
     void connectCommands();
     void connectKeys(QObject *target, QWidget *window);
     void loadskin();
+    void cycleSkin();
+    void connectMainWindow();
+    void AutoHideStep();
     void applyIcon(int slider);
     void fillPlaylist();
     void startPlayback();
@@ -75,9 +79,6 @@ private:
     QString m_programFolder;
     QString m_commandLine;
     QString m_startFile;
-    QString m_skinName;
-    // The play mode the play-mode button keeps, restored at start-up; the skin load shows it.
-    int m_playModeTag = 0;
     OptionFile m_options;
     std::optional<int> m_savedMasterVolume;
     bool m_exiting = false;
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<WindowView> m_view;
     std::unique_ptr<playback::Playback> m_playback;
     std::unique_ptr<playback::Displays> m_displays;
+    std::unique_ptr<playback::SliderHandlers> m_sliders;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };

@@ -15,7 +15,9 @@
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
 #include "shell/ui/settingsdialog.h"
+#include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
+#include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
 #include <QAction>
@@ -125,12 +127,13 @@ void Player::start()
     settings.List3->clear();
     settings.List3->addItems(skins.icons);
 
-    m_skinName = m_options.read(option::SkinLogo);
-    m_playModeTag = playMode;
+    main.skinName = m_options.read(option::SkinLogo);
+    // The play-mode button keeps the restored mode; the skin load shows it.
+    main.setPlayMode(playMode);
     loadskin();
     for (int t = 0; t < skins.skins.size(); ++t) {
-        if (skins.skins[t].toUpper() == m_skinName.toUpper()) {
-            m_options.write(option::SkinLogo, m_skinName);
+        if (skins.skins[t].toUpper() == main.skinName.toUpper()) {
+            m_options.write(option::SkinLogo, main.skinName);
             m_options.writeInt(option::SkinIndex, t);
             break;
         }
@@ -221,37 +224,38 @@ void Player::startPlayback()
 // and menu, and on the first load the window's saved place.
 void Player::loadskin()
 {
-    MainWindow &main = *m_form1;
-    const QString skinsFolder = m_programFolder + QStringLiteral("skins/");
-    if (!platform::isOrdinaryFile(skinsFolder + m_skinName + QStringLiteral("/skin.ini")) &&
-        m_form3->List2->count() > 0)
-        m_skinName = m_form3->List2->item(0)->text();
+    QStringList skins;
+    for (int i = 0; i < m_form3->List2->count(); ++i)
+        skins.append(m_form3->List2->item(i)->text());
+    m_form1->loadskin(
+        MainWindow::SkinLoad{m_programFolder + QStringLiteral("skins/"), skins,
+                             [this] { m_playback->choosePlayMode(m_form1->playMode()); },
+                             [this] {
+                                 // A place that cannot be read counts 0.
+                                 double left = 0;
+                                 double top = 0;
+                                 if (!m_options.readReal(option::WindowLeft, left))
+                                     left = 0;
+                                 if (!m_options.readReal(option::WindowTop, top))
+                                     top = 0;
+                                 return QPointF(left, top);
+                             }});
+}
 
-    m_playback->choosePlayMode(m_playModeTag);
-
-    if (main.skinLoaded == QLatin1String("0")) {
-        double left = 0;
-        double top = 0;
-        if (!m_options.readReal(option::WindowLeft, left))
-            left = 0;
-        if (!m_options.readReal(option::WindowTop, top))
-            top = 0;
-        const QScreen *screen = main.screen();
-        const double tppX = 1440.0 / main.logicalDpiX();
-        const double tppY = 1440.0 / main.logicalDpiY();
-        const double screenWidth = platform::pixelsToTwips(screen->geometry().width(), tppX);
-        const double screenHeight = platform::pixelsToTwips(screen->geometry().height(), tppY);
-        const double width = platform::pixelsToTwips(main.width(), tppX);
-        const double height = platform::pixelsToTwips(main.height(), tppY);
-        left = std::max(left, 0.0);
-        top = std::max(top, 0.0);
-        if (left > screenWidth - width)
-            left = screenWidth - width;
-        if (top > screenHeight - height)
-            top = screenHeight - height;
-        main.move(platform::twipsToPixels(left, tppX), platform::twipsToPixels(top, tppY));
-    }
-    main.skinLoaded = QStringLiteral("1");
+// The change-skin button: the next skin of the list after the stored position, back to
+// the first after the last.
+void Player::cycleSkin()
+{
+    const QListWidget &list = *m_form3->List2;
+    int index = 0;
+    if (!m_options.readInt(option::SkinIndex, index))
+        index = 0;
+    const int next = skin::nextSkinIndex(index, list.count());
+    const QString name = list.item(next) ? list.item(next)->text() : QString();
+    m_options.write(option::SkinLogo, name);
+    m_options.writeInt(option::SkinIndex, next);
+    m_form1->skinName = name;
+    loadskin();
 }
 
 // The icon slider's refresh: the icon the slider picks shows in its preview and, for the

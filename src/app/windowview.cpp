@@ -4,6 +4,7 @@
 #include "playback/destination.h"
 #include "playback/ui/videowindow.h"
 #include "shell/ui/settingsdialog.h"
+#include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ void WindowView::setButton(int button, bool enabled, int cell)
 
 void WindowView::setPlayModeButton(int mode, const QString &toolTip)
 {
-    m_windows.main.setButton(12, true, mode);
+    m_windows.main.setPlayMode(mode);
     m_windows.main.Image1[12]->setToolTip(toolTip);
 }
 
@@ -48,7 +49,7 @@ void WindowView::setLabelVisible(int label, bool visible)
 
 void WindowView::setSliderToolTip(int slider, const QString &text)
 {
-    m_windows.main.bar1[size_t(slider)]->setToolTip(text);
+    m_windows.main.bar1[size_t(slider)]->setCtooltiptext(text);
 }
 
 quint64 WindowView::pictureHandle()

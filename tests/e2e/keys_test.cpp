@@ -2,6 +2,7 @@
 // saves and restores.
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -21,44 +22,9 @@ using zirbel::platform::ReadIni;
 
 namespace {
 
-bool xdotool(const QStringList &arguments)
-{
-    return runTool(QStringLiteral("xdotool"), arguments);
-}
-
-QString windowName(const QString &window)
-{
-    QByteArray name;
-    runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}, &name);
-    return QString::fromUtf8(name).trimmed();
-}
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 6000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return condition();
-}
-
 void press(const QString &window, const char *key)
 {
-    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QLatin1String(key)}));
-}
-
-// Alt+Q as a person types it: Alt stays down while Q goes down and up.
-void altQ(const QString &window)
-{
-    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
-    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("q")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("q")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}));
+    ASSERT_TRUE(typeKey(window, QLatin1String(key)));
 }
 
 bool corked(qint64 pid)
@@ -122,7 +88,7 @@ TEST(Keys, NextPreviousPauseAndQuitThenTheNextStartResumesPaused)
         press(*window, "space");
         EXPECT_TRUE(waitUntil([&] { return corked(player.pid()); }));
 
-        altQ(*window);
+        ASSERT_TRUE(altQ(*window));
         int exitCode = -1;
         ASSERT_TRUE(player.waitForExit(10000, &exitCode)) << "Alt+Q ends the player";
         EXPECT_EQ(exitCode, 0);

@@ -37,8 +37,9 @@ TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)
 {
     ProgramFolder folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray userLines = "; mine\r\n[check]\r\nCheck0=1\r\n[skin]\r\nlogo=\xC0\xB6\r\n";
-    ASSERT_TRUE(folder.writeOptions(userLines));
+    const QByteArray userLines = "; mine\r\n[check]\r\nCheck0=1\r\n";
+    // A skin that does not exist.
+    ASSERT_TRUE(folder.writeOptions(userLines + "[skin]\r\nlogo=\xC0\xB6\r\nindex=1\r\n"));
     PlayerProcess player(folder);
     ASSERT_TRUE(player.start());
     const auto window = player.waitForWindow();
@@ -54,6 +55,8 @@ TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)
     // The exit adds the saved state after the user's lines, which stay as they were.
     const QByteArray after = readFile(folder.file(QStringLiteral("option.ini")));
     EXPECT_TRUE(after.startsWith(userLines)) << after.constData();
+    // The missing skin gave way to the first skin of the list, and start-up recorded it.
+    EXPECT_TRUE(after.contains("[skin]\r\nlogo=Graphite\r\nindex=0\r\n")) << after.constData();
     EXPECT_TRUE(after.contains("[history]\r\nlistnow=0\r\ntime=0\r\nmax=0\r\n"))
         << after.constData();
 }

@@ -85,9 +85,10 @@ bool screenshot(const QString &pngPath)
 {
     return runTool(QStringLiteral("ffmpeg"),
                    {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                    QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-i"),
-                    qEnvironmentVariable("DISPLAY"), QStringLiteral("-frames:v"),
-                    QStringLiteral("1"), pngPath});
+                    // Without the pointer, which would cover what it points at.
+                    QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
+                    QStringLiteral("0"), QStringLiteral("-i"), qEnvironmentVariable("DISPLAY"),
+                    QStringLiteral("-frames:v"), QStringLiteral("1"), pngPath});
 }
 
 } // namespace zirbel::test

@@ -1,12 +1,65 @@
 #include "skin/ui/mainwindow.h"
 
+#include "platform/inifile.h"
 #include "platform/objectnames.h"
+#include "platform/units.h"
+#include "skin/docking.h"
+#include "skin/regionfile.h"
+#include "skin/ui/applyregionfile.h"
+#include "skin/ui/bar.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 namespace zirbel {
+
+namespace {
+
+// The buttons' design-time tooltips; the play-mode button's is its mode's caption.
+constexpr const char *kButtonTips[12] = {
+    "文件(&F)",  "列表(&L)",    "隐藏播放",    "最小化", "换脸",      "关闭(Alt+Q)",
+    "上一首(Z)", "播放(Space)", "暂停(Space)", "停止",   "下一首(B)", "打开媒体文件(V)",
+};
+
+struct BarDesign
+{
+    int width;
+    const char *tip;
+};
+constexpr BarDesign kBars[3] = {{855, "播放进度"}, {975, "音量调节"}, {1215, "声道平衡"}};
+
+// An image button shows its cell as it is, also while disabled: the disabled look is a
+// cell of the skin, not the style's greyed picture.
+class ImageButton : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, pixmap());
+    }
+};
+
+bool inside(const QWidget *button, QPoint at)
+{
+    return at.x() >= 0 && at.y() >= 0 && at.x() <= button->width() && at.y() <= button->height();
+}
+
+QPoint globalPoint(const QMouseEvent *event)
+{
+    return event->globalPosition().toPoint();
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
@@ -16,10 +69,17 @@ MainWindow::MainWindow(QWidget *parent)
     // The size an unskinned window shows until a skin gives it its own.
     resize(360, 120);
     setAutoFillBackground(true);
+    setMouseTracking(true);
+    setAcceptDrops(true);
 
     for (int i = 0; i < int(Image1.size()); ++i) {
-        Image1[size_t(i)] = new QLabel(this);
-        Image1[size_t(i)]->setObjectName(platform::arrayName("Image1", i));
+        QLabel *button = new ImageButton(this);
+        button->setObjectName(platform::arrayName("Image1", i));
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        if (i < 12)
+            button->setToolTip(QString::fromUtf8(kButtonTips[i]));
+        Image1[size_t(i)] = button;
     }
     // Until a skin places them: time and count at the right, the title below the time.
     const QPoint places[3] = {{340, 10}, {20, 45}, {340, 85}};
@@ -32,21 +92,221 @@ MainWindow::MainWindow(QWidget *parent)
         Label1[size_t(i)]->setGeometry(QRect(places[i], i == 1 ? QSize(1, 1) : QSize(0, 0)));
     }
     for (int i = 0; i < int(bar1.size()); ++i) {
-        bar1[size_t(i)] = new QWidget(this);
-        bar1[size_t(i)]->setObjectName(platform::arrayName("bar1", i));
-        bar1[size_t(i)]->setVisible(false);
+        Bar *slider = new Bar(this);
+        slider->setObjectName(platform::arrayName("bar1", i));
+        slider->resize(platform::twipsToPixels(kBars[i].width), platform::twipsToPixels(255));
+        slider->setConwidth(435);
+        slider->setConheight(270);
+        slider->setCtooltiptext(QString::fromUtf8(kBars[i].tip));
+        // Invisible until start-up has restored the playback state.
+        slider->setVisible(false);
+        connect(slider, &Bar::olEDragDrop, this, &MainWindow::droppedOnPlayer);
+        bar1[size_t(i)] = slider;
     }
     himage = new QLabel(this);
     himage->setObjectName(QStringLiteral("himage"));
+    himage->installEventFilter(this);
     Pmask = new QLabel(this);
     Pmask->setObjectName(QStringLiteral("Pmask"));
     Pmask->setVisible(false);
+
+    m_systemMoveRest.setSingleShot(true);
+    m_systemMoveRest.setInterval(300);
+    connect(&m_systemMoveRest, &QTimer::timeout, this, [this] {
+        m_dragging = false;
+        emit backgroundPressDone(Qt::LeftButton);
+    });
+}
+
+QPointF MainWindow::twipsPerPixel() const
+{
+    return {1440.0 / logicalDpiX(), 1440.0 / logicalDpiY()};
+}
+
+void MainWindow::loadskin(const SkinLoad &load)
+{
+    const bool reload = tag == QLatin1String("0") && skinLoaded == QLatin1String("1");
+    if (reload)
+        hide();
+
+    if (!QFileInfo(load.skinsFolder + skinName + QStringLiteral("/skin.ini")).isFile())
+        skinName = load.skins.value(0);
+    const QString folder = load.skinsFolder + skinName + QLatin1Char('/');
+    const QString ini = folder + QStringLiteral("skin.ini");
+    const auto read = [&ini](const char *section, const QString &key) {
+        return platform::ReadIni(ini, QString::fromLatin1(section), key);
+    };
+    const auto image = [&](const char *key) {
+        return QImage(folder + read("skin", QString::fromLatin1(key)));
+    };
+    const QPointF tpp = twipsPerPixel();
+    const auto px = [](double twips, double ratio) {
+        return platform::twipsToPixels(twips, ratio);
+    };
+
+    // The pictures; one that does not load leaves its element as it was.
+    if (const QImage main = image("main"); !main.isNull())
+        m_background = QPixmap::fromImage(main);
+    if (const QImage mask = image("mask"); !mask.isNull()) {
+        m_mask = mask;
+        Pmask->setPixmap(QPixmap::fromImage(mask));
+        Pmask->adjustSize();
+    }
+    const std::pair<skin::SpriteSheet *, const char *> sheets[] = {
+        {&Pbutton1, "button1"}, {&Pbutton2, "button2"}, {&Pbutton3, "button3"},
+        {&Pbar, "bar"},         {&Pjdt, "jdt2"},
+    };
+    for (const auto &[sheet, key] : sheets) {
+        if (const QImage picture = image(key); !picture.isNull())
+            sheet->setImage(picture);
+    }
+
+    // Buttons 0..11 in their normal or, when disabled, their pressed look; the play-mode
+    // button shows its mode.
+    for (int b = 0; b < 12; ++b)
+        showLook(b, Image1[size_t(b)]->isEnabled() ? skin::ButtonLook::Normal
+                                                   : skin::ButtonLook::Disabled);
+    if (load.showPlayMode)
+        load.showPlayMode();
+
+    for (int b = 0; b < 13; ++b) {
+        const QString list = read("button", QStringLiteral("button%1").arg(b));
+        QLabel *button = Image1[size_t(b)];
+        if (const auto x = skin::numberField(list, 0))
+            button->move(px(*x, tpp.x()), button->y());
+        if (const auto y = skin::numberField(list, 1))
+            button->move(button->x(), px(*y, tpp.y()));
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        const skin::LabelStyle style =
+            skin::labelStyle(read("label", QStringLiteral("label%1").arg(i)));
+        QLabel *label = Label1[size_t(i)];
+        if (style.x)
+            label->move(px(*style.x, tpp.x()), label->y());
+        if (style.y)
+            label->move(label->x(), px(*style.y, tpp.y()));
+        if (style.colour) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, *style.colour);
+            label->setPalette(palette);
+        }
+        QFont font = label->font();
+        if (style.size && *style.size > 0)
+            font.setPointSizeF(*style.size);
+        if (style.face)
+            font.setFamily(*style.face);
+        if (style.bold)
+            font.setBold(*style.bold);
+        label->setFont(font);
+        label->adjustSize();
+    }
+    // Labels 0 and 2 are placed by their right edge.
+    for (int i : {0, 2})
+        Label1[size_t(i)]->move(Label1[size_t(i)]->x() - Label1[size_t(i)]->width(),
+                                Label1[size_t(i)]->y());
+    Label1[2]->setToolTip(QStringLiteral("当前媒体文件/总媒体文件"));
+
+    for (int i = 0; i < 3; ++i) {
+        const skin::SliderPlace place =
+            skin::sliderPlace(read("bar", QStringLiteral("bar%1").arg(i)));
+        Bar *slider = bar1[size_t(i)];
+        if (place.thumbHeight)
+            slider->setConheight(int(*place.thumbHeight));
+        if (place.thumbWidth)
+            slider->setConwidth(int(*place.thumbWidth));
+        if (place.thumbTop)
+            slider->setContop(int(*place.thumbTop));
+        QRect geometry = slider->geometry();
+        if (place.height)
+            geometry.setHeight(px(*place.height, tpp.y()));
+        if (place.x)
+            geometry.moveLeft(px(*place.x, tpp.x()));
+        if (place.y)
+            geometry.moveTop(px(*place.y, tpp.y()));
+        if (place.width)
+            geometry.setWidth(px(*place.width, tpp.x()));
+        slider->setGeometry(geometry);
+        if (const QImage normal = Pbar.cell(2 * i); !normal.isNull())
+            slider->setPicture2(QPixmap::fromImage(normal));
+        if (const QImage active = Pbar.cell(2 * i + 1); !active.isNull())
+            slider->setPicture3(QPixmap::fromImage(active));
+    }
+    if (const QImage track = image("jdt1"); !track.isNull())
+        bar1[0]->setPicture1(QPixmap::fromImage(track));
+    for (int i = 1; i < 3; ++i) {
+        if (const QImage track = Pjdt.cell(i - 1); !track.isNull())
+            bar1[size_t(i)]->setPicture1(QPixmap::fromImage(track));
+    }
+
+    const QString handle = read("himage", QStringLiteral("himage"));
+    if (const auto x = skin::numberField(handle, 0))
+        himage->move(px(*x, tpp.x()), himage->y());
+    if (const auto y = skin::numberField(handle, 1))
+        himage->move(himage->x(), px(*y, tpp.y()));
+    if (const QImage picture = image("himage"); !picture.isNull()) {
+        himage->setPixmap(QPixmap::fromImage(picture));
+        himage->adjustSize();
+    }
+
+    // The window takes the mask's size, then its outline: the region file is scanned from
+    // the mask once per skin and read on every later load. (Sizing first lets the outline
+    // be cut to the window it belongs to.)
+    if (!m_mask.isNull())
+        resize(m_mask.size());
+    const QString regionFile = folder + QStringLiteral("rgn");
+    if (!QFileInfo::exists(regionFile) && !m_mask.isNull())
+        skin::BuildRegionFile(m_mask, regionFile);
+    ApplyRegionFile(this, regionFile);
+
+    if (skinLoaded == QLatin1String("0") && load.savedPlace) {
+        const QRect screenArea = screen()->geometry();
+        const QSizeF screenTwips(platform::pixelsToTwips(screenArea.width(), tpp.x()),
+                                 platform::pixelsToTwips(screenArea.height(), tpp.y()));
+        const QRectF window(load.savedPlace(), QSizeF(platform::pixelsToTwips(width(), tpp.x()),
+                                                      platform::pixelsToTwips(height(), tpp.y())));
+        const QPointF place = skin::clampToScreen(window, screenTwips);
+        move(px(place.x(), tpp.x()), px(place.y(), tpp.y()));
+    }
+    if (reload)
+        show();
+    skinLoaded = QStringLiteral("1");
+    update();
+}
+
+const skin::SpriteSheet &MainWindow::sheetOf(int button) const
+{
+    switch (skin::buttonSheet(button)) {
+    case 0:
+        return Pbutton1;
+    case 1:
+        return Pbutton2;
+    default:
+        return Pbutton3;
+    }
 }
 
 void MainWindow::setButton(int k, bool enabled, int cell)
 {
-    Image1[size_t(k)]->setEnabled(enabled);
+    QLabel *button = Image1[size_t(k)];
+    button->setEnabled(enabled);
     m_buttonCells[size_t(k)] = cell;
+    if (const QImage picture = sheetOf(k).cell(cell); !picture.isNull()) {
+        button->setPixmap(QPixmap::fromImage(picture));
+        button->resize(picture.size());
+    }
+}
+
+void MainWindow::setPlayMode(int mode)
+{
+    m_playMode = mode;
+    setButton(12, true, skin::buttonCell(12, skin::ButtonLook::Normal, mode));
+}
+
+void MainWindow::showLook(int button, skin::ButtonLook look)
+{
+    setButton(button, Image1[size_t(button)]->isEnabled(),
+              skin::buttonCell(button, look, m_playMode));
 }
 
 void MainWindow::setLabelText(int i, const QString &text)
@@ -59,15 +319,202 @@ void MainWindow::setLabelText(int i, const QString &text)
         label->move(right - label->width() + 1, label->y());
 }
 
+void MainWindow::buttonEvent(int b, QEvent *event)
+{
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // Only the first button entered after the background lights up.
+        if (hover != QLatin1String("1")) {
+            showLook(b, skin::ButtonLook::Hover);
+            hover = QStringLiteral("1");
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() == Qt::LeftButton)
+            showLook(b, skin::ButtonLook::Pressed);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const bool within = inside(Image1[size_t(b)], mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton) {
+            if (within)
+                emit buttonAction(b);
+            // A button its own action disabled keeps the look the action gave it.
+            if (Image1[size_t(b)]->isEnabled())
+                showLook(b, skin::ButtonLook::Normal);
+        } else if (mouse->button() == Qt::RightButton && within && (b == 11 || b == 12)) {
+            emit buttonMenu(b);
+        }
+        hover = QStringLiteral("0");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainWindow::moveOverBackground()
+{
+    hover = QStringLiteral("0");
+    for (int b = 0; b < 13; ++b) {
+        // Buttons that can be disabled are reset only while enabled.
+        const bool mayBeDisabled = b == 1 || b == 2 || (b >= 6 && b <= 10);
+        if (!mayBeDisabled || Image1[size_t(b)]->isEnabled())
+            showLook(b, skin::ButtonLook::Normal);
+    }
+}
+
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (int i = 0; i < int(Label1.size()); ++i) {
-            if (watched == Label1[size_t(i)])
-                emit labelReleased(i, static_cast<QMouseEvent *>(event)->button());
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease;
+    if (!mouse)
+        return QWidget::eventFilter(watched, event);
+    auto *mouseEvent = static_cast<QMouseEvent *>(event);
+
+    for (int b = 0; b < int(Image1.size()); ++b) {
+        if (watched == Image1[size_t(b)]) {
+            // A disabled button's mouse events reach the background instead.
+            if (!Image1[size_t(b)]->isEnabled())
+                return false;
+            buttonEvent(b, event);
+            return true;
         }
     }
+    for (int i = 0; i < int(Label1.size()); ++i) {
+        if (watched == Label1[size_t(i)]) {
+            if (type == QEvent::MouseButtonRelease)
+                emit labelReleased(i, mouseEvent->button());
+            return true;
+        }
+    }
+    if (watched == himage) {
+        if (type == QEvent::MouseButtonPress && mouseEvent->button() == Qt::LeftButton)
+            startDrag(mouseEvent, false);
+        else if (type == QEvent::MouseMove)
+            followDrag(mouseEvent);
+        else if (type == QEvent::MouseButtonRelease)
+            endDrag(mouseEvent);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!followDrag(event))
+        moveOverBackground();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    emit backgroundPressed(event->button());
+    if (event->button() == Qt::LeftButton)
+        startDrag(event, true);
+    else
+        emit backgroundPressDone(event->button());
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!endDrag(event))
+        emit backgroundReleased(event->button());
+}
+
+void MainWindow::startDrag(QMouseEvent *event, bool fromBackground)
+{
+    m_dragFromBackground = fromBackground;
+    m_dragging = true;
+    if (QWindow *window = windowHandle(); window && window->startSystemMove()) {
+        // The window system moves the window; a background drag ends when it rests.
+        if (fromBackground)
+            m_systemMoveRest.start();
+        else
+            m_dragging = false;
+        return;
+    }
+    m_dragOffset = globalPoint(event) - pos();
+}
+
+bool MainWindow::followDrag(QMouseEvent *event)
+{
+    if (!m_dragging || m_systemMoveRest.isActive())
+        return false;
+    if (event->buttons() & Qt::LeftButton)
+        move(globalPoint(event) - m_dragOffset);
+    return true;
+}
+
+bool MainWindow::endDrag(QMouseEvent *event)
+{
+    if (!m_dragging || m_systemMoveRest.isActive() || event->button() != Qt::LeftButton)
+        return false;
+    m_dragging = false;
+    if (m_dragFromBackground) {
+        emit backgroundPressDone(Qt::LeftButton);
+        emit backgroundReleased(Qt::LeftButton);
+    }
+    return true;
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    if (m_systemMoveRest.isActive())
+        m_systemMoveRest.start();
+    QWidget::moveEvent(event);
+}
+
+void MainWindow::keepOnScreen()
+{
+    const QPointF tpp = twipsPerPixel();
+    const QRect screenArea = screen()->geometry();
+    const QPointF place = skin::clampToScreen(
+        QRectF(pos().x() * tpp.x(), pos().y() * tpp.y(), width() * tpp.x(), height() * tpp.y()),
+        QSizeF(screenArea.width() * tpp.x(), screenArea.height() * tpp.y()));
+    move(platform::twipsToPixels(place.x(), tpp.x()), platform::twipsToPixels(place.y(), tpp.y()));
+}
+
+void MainWindow::AutoHideStep(double seepix)
+{
+    if (isMinimized())
+        return;
+    const QPointF tpp = twipsPerPixel();
+    const QRect screenArea = screen()->geometry();
+    const skin::AutoHide step = skin::autoHidePosition(
+        QRectF(pos().x() * tpp.x(), pos().y() * tpp.y(), width() * tpp.x(), height() * tpp.y()),
+        QSizeF(screenArea.width() * tpp.x(), screenArea.height() * tpp.y()), QCursor::pos(), tpp,
+        seepix);
+    pointerInside = step.inside ? QStringLiteral("1") : QStringLiteral("0");
+    const QPoint target(platform::twipsToPixels(step.topLeft.x(), tpp.x()),
+                        platform::twipsToPixels(step.topLeft.y(), tpp.y()));
+    if (target != pos())
+        move(target);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_background.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_background);
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    emit droppedOnPlayer(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

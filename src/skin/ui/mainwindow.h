@@ -1,17 +1,29 @@
 #pragma once
 
+#include "skin/skinfile.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
+class QDropEvent;
 
 namespace zirbel {
+
+class Bar;
 
 // The main window Form1: frameless; everything a user sees of it comes from a skin.
 // Its controls are the skin's elements: the image buttons Image1(0..12), the text labels
 // Label1(0..2) (0 time, 1 title, 2 position/count), the sliders bar1(0..2) (0 position,
 // 1 volume, 2 balance), the drag handle himage and the invisible mask picture Pmask.
+//
+// The window owns its buttons' looks (normal, hover, pressed, disabled) and its dragging;
+// what a button does is the player's: it is told by buttonAction and buttonMenu.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -20,22 +32,58 @@ public:
 
     std::array<QLabel *, 13> Image1{};
     std::array<QLabel *, 3> Label1{};
-    // Stand-ins for the skinned slider control until it exists; invisible in the layout
-    // until start-up has restored the playback state.
-    std::array<QWidget *, 3> bar1{};
+    std::array<Bar *, 3> bar1{};
     QLabel *himage = nullptr;
     QLabel *Pmask = nullptr;
+
+    // The sprite sheets of the skin: buttons 0..5, 6..11, the play-mode button's four
+    // modes, the sliders' thumbs and the volume and balance tracks.
+    skin::SpriteSheet Pbutton1{3, 6};
+    skin::SpriteSheet Pbutton2{3, 6};
+    skin::SpriteSheet Pbutton3{3, 4};
+    skin::SpriteSheet Pbar{3, 2};
+    skin::SpriteSheet Pjdt{1, 2};
 
     // The main window hidden flag: "1" while the window is hidden or minimised.
     QString tag = QStringLiteral("0");
     // The skin-loaded flag: "0" until the first skin load has finished.
     QString skinLoaded = QStringLiteral("0");
+    // The current skin name: the folder name of the skin in use.
+    QString skinName;
+    // The hover flag the buttons share: "1" while some button shows its hover picture.
+    QString hover = QStringLiteral("0");
+
+    // What a skin load needs from the player.
+    struct SkinLoad
+    {
+        QString skinsFolder;                 // the skins folder, ending in "/"
+        QStringList skins;                   // the skin list, sorted
+        std::function<void()> showPlayMode;  // the play-mode command with button 12's mode
+        std::function<QPointF()> savedPlace; // the saved left and top (twips), first load
+    };
+    // Applies the skin named skinName (the first of the list when it has no skin.ini):
+    // background, shape and size, buttons, labels, sliders and the drag handle. The first
+    // load places the window where it was saved; later loads hide it meanwhile.
+    void loadskin(const SkinLoad &load);
 
     // Image button k enabled or disabled, showing cell `cell` of its sprite sheet.
     void setButton(int k, bool enabled, int cell);
     int buttonCell(int k) const { return m_buttonCells[size_t(k)]; }
+    // The play-mode button shows mode m (0..3).
+    void setPlayMode(int mode);
+    int playMode() const { return m_playMode; }
     // Label i shows text, sized to it; labels 0 and 2 keep their right edge in place.
     void setLabelText(int i, const QString &text);
+
+    // Twips per pixel of the screen, per axis.
+    QPointF twipsPerPixel() const;
+    // With auto-hide on, after a press on the background: a window past a screen edge is
+    // moved flush against it.
+    void keepOnScreen();
+    // One auto-hide step with a visible strip of seepix twips (the pointer-inside flag
+    // is kept in pointerInside).
+    void AutoHideStep(double seepix);
+    QString pointerInside = QStringLiteral("0");
 
 signals:
     // Any close of the main window (its close button, the window system, the end of the
@@ -43,13 +91,52 @@ signals:
     void exitRequested();
     // A mouse button released over label i of Label1 (left: a click).
     void labelReleased(int label, Qt::MouseButton button);
+    // The left button released inside image button b: its action runs.
+    void buttonAction(int button);
+    // The right button released inside button 11 or 12: its menu pops up.
+    void buttonMenu(int button);
+    // A press on the background, any button (a left press first drags the window); the
+    // release of a press on the background.
+    void backgroundPressed(Qt::MouseButton button);
+    void backgroundPressDone(Qt::MouseButton button);
+    void backgroundReleased(Qt::MouseButton button);
+    // Something dropped on the window or any of its controls.
+    void droppedOnPlayer(QDropEvent *event);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    const skin::SpriteSheet &sheetOf(int button) const;
+    void showLook(int button, skin::ButtonLook look);
+    void buttonEvent(int button, QEvent *event);
+    void moveOverBackground();
+    // Dragging by the background or the drag handle: the window system's own move where
+    // it offers one, else the window follows the pointer until the release.
+    void startDrag(QMouseEvent *event, bool fromBackground);
+    bool followDrag(QMouseEvent *event);
+    bool endDrag(QMouseEvent *event);
+
     std::array<int, 13> m_buttonCells{};
+    int m_playMode = 0;
+    QPixmap m_background;
+    QImage m_mask;
+
+    bool m_dragging = false;
+    bool m_dragFromBackground = false;
+    QPoint m_dragOffset;
+    // A move by the window system ends out of our sight: the window resting for a moment
+    // counts as its end.
+    QTimer m_systemMoveRest;
 };
 
 } // namespace zirbel

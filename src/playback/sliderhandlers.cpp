@@ -52,29 +52,39 @@ void SliderHandlers::showSeekText()
         needs.view.setLabelText(1, *text);
 }
 
+void SliderHandlers::playFromSlider()
+{
+    const Playback::Needs &needs = m_playback.needs();
+    if (!m_playback.pausedFlag())
+        needs.mci.mciSendString(QStringLiteral("play Movie from ") +
+                                QString::number(m_playback.trackOffset() + needs.seek.value()));
+}
+
+void SliderHandlers::applyVolumeOrBalance(int slider)
+{
+    const Playback::Needs &needs = m_playback.needs();
+    if (slider == 1) {
+        setMasterVolume(needs, needs.volume.value());
+        needs.view.setLabelText(1, volumeText(needs.volume.value()));
+    } else if (slider == 2) {
+        m_playback.SetBlance();
+    }
+}
+
 void SliderHandlers::mouseDown(int slider, Button button)
 {
-    if (button != Button::Left)
+    if (button != Button::Left || slider < 0 || slider > 2)
         return;
     const Playback::Needs &needs = m_playback.needs();
-    switch (slider) {
-    case 0:
+    if (slider == 0) {
         needs.positionTimer.stop();
         if (!needs.playlist.isEmpty()) {
             // Nothing is heard while the position is being chosen.
             setMasterVolume(needs, 0);
             showSeekText();
         }
-        break;
-    case 1:
-        setMasterVolume(needs, needs.volume.value());
-        needs.view.setLabelText(1, volumeText(needs.volume.value()));
-        break;
-    case 2:
-        m_playback.SetBlance();
-        break;
-    default:
-        return;
+    } else {
+        applyVolumeOrBalance(slider);
     }
     needs.display.sliderFeedback = true;
 }
@@ -83,45 +93,27 @@ void SliderHandlers::mouseMove(int slider, Button button)
 {
     if (button != Button::Left)
         return;
-    const Playback::Needs &needs = m_playback.needs();
-    switch (slider) {
-    case 0:
-        if (needs.playlist.isEmpty())
-            return;
-        if (!m_playback.pausedFlag())
-            needs.mci.mciSendString(QStringLiteral("play Movie from ") +
-                                    QString::number(m_playback.trackOffset() + needs.seek.value()));
+    if (slider != 0) {
+        applyVolumeOrBalance(slider);
+    } else if (!m_playback.needs().playlist.isEmpty()) {
+        playFromSlider();
         showSeekText();
-        break;
-    case 1:
-        setMasterVolume(needs, needs.volume.value());
-        needs.view.setLabelText(1, volumeText(needs.volume.value()));
-        break;
-    case 2:
-        m_playback.SetBlance();
-        break;
-    default:
-        break;
     }
 }
 
 void SliderHandlers::mouseUp(int slider, Button button)
 {
-    if (button != Button::Left)
+    if (button != Button::Left || slider < 0 || slider > 2)
         return;
     const Playback::Needs &needs = m_playback.needs();
     if (slider == 0) {
         needs.positionTimer.start();
         if (!needs.playlist.isEmpty()) {
-            if (!m_playback.pausedFlag())
-                needs.mci.mciSendString(
-                    QStringLiteral("play Movie from ") +
-                    QString::number(m_playback.trackOffset() + needs.seek.value()));
+            playFromSlider();
             setMasterVolume(needs, needs.volume.value());
         }
     }
-    if (slider >= 0 && slider <= 2)
-        needs.display.sliderFeedback = false;
+    needs.display.sliderFeedback = false;
 }
 
 } // namespace zirbel::playback

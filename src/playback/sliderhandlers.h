@@ -32,6 +32,10 @@ public:
 
 private:
     void showSeekText();
+    // "play Movie from" the seek slider's position, unless paused.
+    void playFromSlider();
+    // A press or a move on the volume or the balance slider.
+    void applyVolumeOrBalance(int slider);
 
     Playback &m_playback;
 };

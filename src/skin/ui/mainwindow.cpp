@@ -7,8 +7,10 @@
 #include "skin/regionfile.h"
 #include "skin/ui/applyregionfile.h"
 #include "skin/ui/bar.h"
+#include "skin/ui/windowdrag.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -52,11 +54,6 @@ protected:
 bool inside(const QWidget *button, QPoint at)
 {
     return at.x() >= 0 && at.y() >= 0 && at.x() <= button->width() && at.y() <= button->height();
-}
-
-QPoint globalPoint(const QMouseEvent *event)
-{
-    return event->globalPosition().toPoint();
 }
 
 } // namespace
@@ -110,11 +107,10 @@ MainWindow::MainWindow(QWidget *parent)
     Pmask->setObjectName(QStringLiteral("Pmask"));
     Pmask->setVisible(false);
 
-    m_systemMoveRest.setSingleShot(true);
-    m_systemMoveRest.setInterval(300);
-    connect(&m_systemMoveRest, &QTimer::timeout, this, [this] {
-        m_dragging = false;
-        emit backgroundPressDone(Qt::LeftButton);
+    m_drag = new WindowDrag(*this);
+    connect(m_drag, &WindowDrag::finished, this, [this](int fromBackground) {
+        if (fromBackground)
+            emit backgroundPressDone(Qt::LeftButton);
     });
 }
 
@@ -392,11 +388,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == himage) {
         if (type == QEvent::MouseButtonPress && mouseEvent->button() == Qt::LeftButton)
-            startDrag(mouseEvent, false);
+            m_drag->start(mouseEvent, 0);
         else if (type == QEvent::MouseMove)
-            followDrag(mouseEvent);
+            m_drag->follow(mouseEvent);
         else if (type == QEvent::MouseButtonRelease)
-            endDrag(mouseEvent);
+            m_drag->end(mouseEvent);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -404,7 +400,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!followDrag(event))
+    if (!m_drag->follow(event))
         moveOverBackground();
 }
 
@@ -412,57 +408,21 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     emit backgroundPressed(event->button());
     if (event->button() == Qt::LeftButton)
-        startDrag(event, true);
+        m_drag->start(event, 1);
     else
         emit backgroundPressDone(event->button());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!endDrag(event))
-        emit backgroundReleased(event->button());
-}
-
-void MainWindow::startDrag(QMouseEvent *event, bool fromBackground)
-{
-    m_dragFromBackground = fromBackground;
-    m_dragging = true;
-    if (QWindow *window = windowHandle(); window && window->startSystemMove()) {
-        // The window system moves the window; a background drag ends when it rests.
-        if (fromBackground)
-            m_systemMoveRest.start();
-        else
-            m_dragging = false;
-        return;
-    }
-    m_dragOffset = globalPoint(event) - pos();
-}
-
-bool MainWindow::followDrag(QMouseEvent *event)
-{
-    if (!m_dragging || m_systemMoveRest.isActive())
-        return false;
-    if (event->buttons() & Qt::LeftButton)
-        move(globalPoint(event) - m_dragOffset);
-    return true;
-}
-
-bool MainWindow::endDrag(QMouseEvent *event)
-{
-    if (!m_dragging || m_systemMoveRest.isActive() || event->button() != Qt::LeftButton)
-        return false;
-    m_dragging = false;
-    if (m_dragFromBackground) {
-        emit backgroundPressDone(Qt::LeftButton);
-        emit backgroundReleased(Qt::LeftButton);
-    }
-    return true;
+    // A left release first ends a drag by the background, then counts as its release.
+    m_drag->end(event);
+    emit backgroundReleased(event->button());
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)
 {
-    if (m_systemMoveRest.isActive())
-        m_systemMoveRest.start();
+    m_drag->windowMoved();
     QWidget::moveEvent(event);
 }
 

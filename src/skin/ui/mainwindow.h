@@ -4,7 +4,6 @@
 
 #include <QPixmap>
 #include <QPoint>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +15,7 @@ class QDropEvent;
 namespace zirbel {
 
 class Bar;
+class WindowDrag;
 
 // The main window Form1: frameless; everything a user sees of it comes from a skin.
 // Its controls are the skin's elements: the image buttons Image1(0..12), the text labels
@@ -120,23 +120,14 @@ private:
     void showLook(int button, skin::ButtonLook look);
     void buttonEvent(int button, QEvent *event);
     void moveOverBackground();
-    // Dragging by the background or the drag handle: the window system's own move where
-    // it offers one, else the window follows the pointer until the release.
-    void startDrag(QMouseEvent *event, bool fromBackground);
-    bool followDrag(QMouseEvent *event);
-    bool endDrag(QMouseEvent *event);
 
     std::array<int, 13> m_buttonCells{};
     int m_playMode = 0;
     QPixmap m_background;
     QImage m_mask;
 
-    bool m_dragging = false;
-    bool m_dragFromBackground = false;
-    QPoint m_dragOffset;
-    // A move by the window system ends out of our sight: the window resting for a moment
-    // counts as its end.
-    QTimer m_systemMoveRest;
+    // Dragging by the background (tag 1) or the drag handle (tag 0).
+    WindowDrag *m_drag = nullptr;
 };
 
 } // namespace zirbel

@@ -29,7 +29,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
 #include <QWindow>
 
 namespace zirbel {
@@ -140,11 +139,11 @@ void Player::start()
     }
 
     for (int k = 0; k < 3; ++k) {
-        QSlider *slider = settings.Slider1[size_t(k)];
-        slider->setMaximum(skins.icons.isEmpty() ? 0 : int(skins.icons.size()) - 1);
+        Bar *slider = settings.Slider1[size_t(k)];
+        slider->setMax(skins.icons.isEmpty() ? 0 : int(skins.icons.size()) - 1);
         int value = slider->value();
         if (m_options.readInt(option::Slider[size_t(k)], value))
-            slider->setValue(value > slider->maximum() ? 0 : value);
+            slider->setValue(value > slider->max() ? 0 : value);
         applyIcon(k);
     }
 

@@ -1,4 +1,5 @@
 #include "shell/ui/settingsdialog.h"
+#include "skin/ui/bar.h"
 
 #include "support/testsupport.h"
 
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,20 +125,20 @@ TEST_F(SettingsDialogTest, EveryNamedControlHasItsTypeCaptionAndPlace)
         {"Option1(1)", "QRadioButton", "只在系统栏", 1, "主窗口显示位置"},
         {"Option1(2)", "QRadioButton", "任务栏/系统栏", 1, "主窗口显示位置"},
         {"Option1(3)", "QRadioButton", "不显示", 1, "主窗口显示位置"},
-        {"Slider1(0)", "QSlider", "", 1, "主窗口显示位置"},
+        {"Slider1(0)", "zirbel::Bar", "", 1, "主窗口显示位置"},
         {"Image1(0)", "QLabel", "", 1, "主窗口显示位置"},
         {"Option1(4)", "QRadioButton", "只在任务栏", 1, "视窗显示位置"},
         {"Option1(5)", "QRadioButton", "只在系统栏", 1, "视窗显示位置"},
         {"Option1(6)", "QRadioButton", "任务栏/系统栏 ", 1, "视窗显示位置"},
         {"Option1(7)", "QRadioButton", "不显示", 1, "视窗显示位置"},
-        {"Slider1(1)", "QSlider", "", 1, "视窗显示位置"},
+        {"Slider1(1)", "zirbel::Bar", "", 1, "视窗显示位置"},
         {"Image1(1)", "QLabel", "", 1, "视窗显示位置"},
 
         {"List1", "QListWidget", "", 2, ""},
         {"Command1(0)", "QPushButton", "全 选", 2, ""},
         {"Command1(1)", "QPushButton", "全不选", 2, ""},
         {"Check1(7)", "QCheckBox", "启联动媒时体重类新型关", 2, ""},
-        {"Slider1(2)", "QSlider", "", 2, "关联文件图标"},
+        {"Slider1(2)", "zirbel::Bar", "", 2, "关联文件图标"},
         {"Image1(2)", "QLabel", "", 2, "关联文件图标"},
 
         {"Text3", "QLineEdit", "100", 3, "主窗口自动隐藏设置"},
@@ -340,13 +340,17 @@ TEST_F(SettingsDialogTest, FileTypeTicksAreTheSelection)
 
 TEST_F(SettingsDialogTest, IconSlidersHaveTheSliderControlsDesignRangeAndSize)
 {
-    for (QSlider *slider : dialog.Slider1) {
-        EXPECT_EQ(slider->orientation(), Qt::Horizontal);
-        EXPECT_EQ(slider->minimum(), 0);
-        EXPECT_EQ(slider->maximum(), 1000);
+    for (Bar *slider : dialog.Slider1) {
+        EXPECT_EQ(slider->min(), 0);
+        EXPECT_EQ(slider->max(), 1000);
         EXPECT_EQ(slider->value(), 0);
-        // 1500 x 165 twips.
+        // 1500 x 165 twips, a thumb of 80 x 160 with its own pictures.
         EXPECT_EQ(slider->size(), QSize(100, 11));
+        EXPECT_EQ(slider->conwidth(), 80);
+        EXPECT_EQ(slider->conheight(), 160);
+        EXPECT_FALSE(slider->Picture1().isNull());
+        EXPECT_FALSE(slider->picture2().isNull());
+        EXPECT_FALSE(slider->picture3().isNull());
     }
 }
 

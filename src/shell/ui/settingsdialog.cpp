@@ -8,6 +8,7 @@
 #include "shell/ui/checklistwidget.h"
 #include "shell/ui/gaplabel.h"
 #include "shell/ui/narrowcheckbox.h"
+#include "skin/ui/bar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,9 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 
 namespace zirbel {
 
@@ -26,6 +27,42 @@ namespace {
 
 using platform::arrayName;
 using platform::twipsToPixels;
+
+// The icon sliders' own pictures: a groove and a small knob, drawn at their design size
+// (a track of 1500 x 165 twips, a thumb of 80 x 160).
+struct IconSliderPictures
+{
+    QPixmap track;
+    QPixmap thumb;
+    QPixmap activeThumb;
+};
+
+QPixmap knob(QColor face)
+{
+    QPixmap picture(5, 11);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(90, 90, 90));
+    painter.setBrush(face);
+    painter.drawRect(0, 0, 4, 10);
+    return picture;
+}
+
+const IconSliderPictures &iconSliderPictures()
+{
+    static const IconSliderPictures pictures = [] {
+        QPixmap track(100, 11);
+        track.fill(Qt::transparent);
+        QPainter painter(&track);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(0, 4, 99, 4);
+        painter.setPen(Qt::white);
+        painter.drawLine(0, 6, 99, 6);
+        painter.end();
+        return IconSliderPictures{track, knob(QColor(212, 208, 200)), knob(QColor(160, 180, 210))};
+    }();
+    return pictures;
+}
 
 // The dialog is laid out in twips.
 QRect twips(int x, int y, int width, int height)
@@ -106,11 +143,16 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         Option1[size_t(i)]->setObjectName(arrayName("Option1", i));
     }
     for (int i = 0; i < int(Slider1.size()); ++i) {
-        // The design range of the slider control; start-up narrows it to the icon list.
-        Slider1[size_t(i)] = new QSlider(Qt::Horizontal, this);
-        Slider1[size_t(i)]->setObjectName(arrayName("Slider1", i));
-        Slider1[size_t(i)]->setRange(0, 1000);
-        Slider1[size_t(i)]->setValue(0);
+        // The slider control with its design range; start-up narrows it to the icon list.
+        Bar *slider = new Bar(this);
+        slider->setObjectName(arrayName("Slider1", i));
+        slider->setConwidth(80);
+        slider->setConheight(160);
+        const IconSliderPictures &pictures = iconSliderPictures();
+        slider->setPicture1(pictures.track);
+        slider->setPicture2(pictures.thumb);
+        slider->setPicture3(pictures.activeThumb);
+        Slider1[size_t(i)] = slider;
         Image1[size_t(i)] = new QLabel(this);
         Image1[size_t(i)]->setObjectName(arrayName("Image1", i));
         Image1[size_t(i)]->setAlignment(Qt::AlignCenter);

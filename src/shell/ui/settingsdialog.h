@@ -13,9 +13,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSlider;
 
 namespace zirbel {
+
+class Bar;
 
 // The settings dialog Form3. Created hidden at start-up and never unloaded: its controls
 // are the live settings that every part of the player reads when it acts.
@@ -47,7 +48,7 @@ public:
     std::array<QCheckBox *, 10> Check1{};
     std::array<QRadioButton *, 10> Option1{};
     // Icon pickers: each value indexes the icon list List3.
-    std::array<QSlider *, 3> Slider1{};
+    std::array<Bar *, 3> Slider1{};
     // Previews of the icons the sliders pick.
     std::array<QLabel *, 3> Image1{};
 

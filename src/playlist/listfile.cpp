@@ -16,13 +16,23 @@ bool endsWithM3u(const QString &line)
     return line.right(4).toLower() == QLatin1String(".m3u");
 }
 
+// The file a path names: the file system sees it up to its first NUL, as PathPart does.
+// A nested list is opened and known by that file. Known by the whole line instead, lines
+// that differ only after a NUL would each pass the cycle test and read the same list
+// again, each inside the other: n such lines read it n! times.
+QString untilNul(const QString &path)
+{
+    const qsizetype nul = path.indexOf(QChar(0));
+    return nul < 0 ? path : path.first(nul);
+}
+
 // The lists being read, from the outermost in, by their canonical paths.
 bool readNested(const QString &file, QStringList &target, QStringList &reading)
 {
-    QFile in(file);
+    QFile in(untilNul(file));
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QString identity = QFileInfo(file).canonicalFilePath();
+    const QString identity = QFileInfo(in.fileName()).canonicalFilePath();
     reading.append(identity);
 
     // GB18030 never uses CR inside a character, so the bytes split safely at CR.
@@ -39,7 +49,7 @@ bool readNested(const QString &file, QStringList &target, QStringList &reading)
             ++start;
 
         if (endsWithM3u(line)) {
-            const QString nested = QFileInfo(line).canonicalFilePath();
+            const QString nested = QFileInfo(untilNul(line)).canonicalFilePath();
             if (!nested.isEmpty() && !reading.contains(nested))
                 readNested(line, target, reading);
             continue;

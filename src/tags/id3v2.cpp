@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string_view>
 
 namespace zirbel::tags {
@@ -13,8 +14,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Every frame ID of ID3v2.3 plus "RJMD", "MPEG" and "ISRC". The walk goes on over these
-// and ends at anything else, normally the zero bytes of the padding.
+// Every frame ID of ID3v2.3 plus "RJMD", "MPEG" and "ISRC"; the first twelve are read.
 constexpr std::string_view kKnownFrames[] = {
     "TRCK"sv, "TIT2"sv, "TPE1"sv, "TALB"sv, "TYER"sv, "COMM"sv, "TCOM"sv, "TOPE"sv, "TCOP"sv,
     "WXXX"sv, "TENC"sv, "TCON"sv, "TMED"sv, "TFLT"sv, "WCOM"sv, "TLEN"sv, "GEOB"sv, "RJMD"sv,
@@ -54,6 +54,15 @@ Encoding encodingOf(char byte)
 bool isUtf16(Encoding encoding)
 {
     return encoding == Encoding::Utf16Bom || encoding == Encoding::Utf16Be;
+}
+
+// Four upper-case letters or digits, the first a letter: the form of every frame ID.
+bool isFrameId(QByteArrayView id)
+{
+    if (id.size() != 4 || id[0] < 'A' || id[0] > 'Z')
+        return false;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
 // Index of the frame ID in kKnownFrames, -1 when it is not known.
@@ -179,8 +188,20 @@ QString genreIndex(const QString &tcon)
 {
     if (tcon.toUpper() == QLatin1String("POP"))
         return QString::number(kPopGenre);
-    if (!tcon.contains(QLatin1Char('(')))
+    if (!tcon.contains(QLatin1Char('('))) {
+        // Later writers store the genre as its bare number or its name; reading either
+        // as "Other" would write "Other" back over the user's genre on the next update.
+        const std::span<const char *const> genres = id3Genres();
+        bool isNumber = false;
+        const int number = tcon.toInt(&isNumber);
+        if (isNumber && tcon.front().isDigit() && number < int(genres.size()))
+            return QString::number(number);
+        for (size_t i = 0; i < genres.size(); ++i) {
+            if (tcon.compare(QLatin1String(genres[i]), Qt::CaseInsensitive) == 0)
+                return QString::number(i);
+        }
         return QString::number(kOtherGenre);
+    }
     // The number is taken from the second character on, wherever the "(" stands.
     const qsizetype close = tcon.indexOf(QLatin1Char(')'), 1);
     if (close <= 1)
@@ -221,15 +242,19 @@ int parseId3v2(QByteArrayView bytes, Id3v2Fields &fields)
     constexpr qsizetype kFrameHeaderSize = 10;
     qsizetype pos = kId3v2HeaderSize;
     while (end - pos >= kFrameHeaderSize) {
-        const qsizetype frame = knownFrameIndex(bytes.sliced(pos, 4));
-        if (frame < 0)
+        const QByteArrayView id = bytes.sliced(pos, 4);
+        const qsizetype frame = knownFrameIndex(id);
+        // Frames of later versions (v2.4's TDRC, TSOP, ...) are stepped over like the known
+        // ones the player does not use; the walk ends at the padding or at bytes that are
+        // no frame ID at all.
+        if (frame < 0 && !isFrameId(id))
             break;
         const QByteArrayView sizeField = bytes.sliced(pos + 4, 4);
         const qint64 size = syncsafeFrameSizes ? syncsafe(sizeField) : bigEndian(sizeField);
         const qsizetype contentPos = pos + kFrameHeaderSize;
         if (size > end - contentPos)
             break; // cut off by the end of the tag or of the file: nothing more to trust
-        if (frame < kTakenFrames)
+        if (frame >= 0 && frame < kTakenFrames)
             values[frame] = frameValue(frame, bytes.sliced(contentPos, qsizetype(size)));
         pos = contentPos + qsizetype(size);
     }

@@ -118,6 +118,20 @@ TEST_F(PlaylistFiles, AListThatNamesItselfIsReadOnce)
     EXPECT_EQ(target, (QStringList{at("song.mp3"), at("README"), at("a.b.mp3")}));
 }
 
+TEST_F(PlaylistFiles, AListNamedWithNulsAfterItsPathIsTheSameList)
+{
+    // Lines that name a.m3u up to a NUL name a.m3u itself, whatever follows the NUL.
+    QStringList lines = {at("song.mp3")};
+    for (const char *tail : {"1.m3u", "2.m3u", "3.m3u", "4.m3u", "5.m3u", "6.m3u", "7.m3u"})
+        lines << at("a.m3u") + QChar(0) + QString::fromLatin1(tail);
+    lines << at("b.m3u") + QChar(0) + QStringLiteral("x.m3u");
+    list("b.m3u", {at("README"), at("a.m3u") + QChar(0) + QStringLiteral("y.m3u")});
+    const QString a = list("a.m3u", lines);
+    QStringList target;
+    EXPECT_TRUE(ReadListFile(a, target));
+    EXPECT_EQ(target, (QStringList{at("song.mp3"), at("README")}));
+}
+
 TEST_F(PlaylistFiles, AMissingListFailsAndASavedListReadsBack)
 {
     QStringList target;

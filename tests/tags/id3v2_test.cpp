@@ -181,15 +181,19 @@ TEST(ParseId3v2, Utf16FramesAreDecodedByTheirByteOrder)
 
 TEST(ParseId3v2, FramesTheReaderDoesNotExpect)
 {
-    const QByteArray walkStopsAtUnknownId = frame("TIT2", text(0, "First")) +
-                                            frame("XXXX", text(0, "?")) +
-                                            frame("TPE1", text(0, "Never"));
+    // A frame of a later version is stepped over; bytes that are no frame ID end the walk.
+    const QByteArray laterFrame = frame("TIT2", text(0, "First")) + frame("TDRC", text(0, "2004")) +
+                                  frame("TPE1", text(0, "Artist"));
+    const QByteArray walkStopsAtNoId = frame("TIT2", text(0, "First")) +
+                                       frame("X?Y!", text(0, "?")) +
+                                       frame("TPE1", text(0, "Never"));
     const QByteArray repeated = frame("TIT2", text(0, "Old")) + frame("TIT2", text(0, "New"));
     const QByteArray describedComment = frame("COMM", comment(0, QByteArray("desc\0text", 9)));
     const QByteArray cutAtNul = frame("TIT2", text(0, QByteArray("Name\0junk", 9)));
 
-    EXPECT_EQ(parsed(tag(walkStopsAtUnknownId))[Id3v2Title], QStringLiteral("First"));
-    EXPECT_EQ(parsed(tag(walkStopsAtUnknownId))[Id3v2Artist], QString());
+    EXPECT_EQ(parsed(tag(laterFrame))[Id3v2Artist], QStringLiteral("Artist"));
+    EXPECT_EQ(parsed(tag(walkStopsAtNoId))[Id3v2Title], QStringLiteral("First"));
+    EXPECT_EQ(parsed(tag(walkStopsAtNoId))[Id3v2Artist], QString());
     EXPECT_EQ(parsed(tag(repeated))[Id3v2Title], QStringLiteral("New"));
     // Only an empty description is expected: a real one shows, minus its first character.
     EXPECT_EQ(parsed(tag(describedComment))[Id3v2Comment], QStringLiteral("esc"));
@@ -203,10 +207,29 @@ TEST(ParseId3v2, GenreFromTheContentText)
         const char *tcon;
         const char *genre;
     } cases[] = {
-        {"(17)", "17"},    {"(17)Rock", "17"}, {"(13)Pop", "13"}, {"Pop", "13"},
-        {"pOP", "13"},     {"Rock", "12"},     {"()", "12"},      {"(17", "12"},
-        {"(147)", "147"},  {"(148)", "12"},    {"(0)", "0"},      {"(9999999999999)", "12"},
-        {"(12abc)", "12"}, {"(abc)", "0"},     {"17", "12"},      {"", "12"},
+        {"(17)", "17"},
+        {"(17)Rock", "17"},
+        {"(13)Pop", "13"},
+        {"Pop", "13"},
+        {"pOP", "13"},
+        {"()", "12"},
+        {"(17", "12"},
+        {"(147)", "147"},
+        {"(148)", "12"},
+        {"(0)", "0"},
+        {"(9999999999999)", "12"},
+        {"(12abc)", "12"},
+        {"(abc)", "0"},
+        {"", "12"},
+        // The bare numbers and names of later writers.
+        {"17", "17"},
+        {"0", "0"},
+        {"147", "147"},
+        {"148", "12"},
+        {"-1", "12"},
+        {"Rock", "17"},
+        {"hip-hop", "7"},
+        {"Nonesuch", "12"},
     };
     for (const auto &c : cases) {
         const Id3v2Fields fields = parsed(tag(frame("TCON", text(0, c.tcon))));

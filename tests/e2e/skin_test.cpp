@@ -224,4 +224,43 @@ TEST_F(SkinEndToEnd, TheArrowKeysSeekBackAndForward)
     EXPECT_LT(time, 9000) << "the pause came within three seconds of the start";
 }
 
+TEST_F(SkinEndToEnd, ADraggedWindowDocksAtTheEdgeAndHidesUntilThePointerComesBack)
+{
+    // Auto-hide on, a strip of 150 twips (10 pixels); the window starts at 300, 300.
+    ASSERT_TRUE(m_folder.writeOptions("[check]\r\nCheck3=1\r\n[window]\r\nseepix=150\r\n"
+                                      "left=4500\r\ntop=4500\r\n"));
+    PlayerProcess player(m_folder);
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitUntil([&] { return windowGeometry(*window).topLeft() == QPoint(300, 300); }))
+        << windowGeometry(*window).x();
+    const QSize size = windowGeometry(*window).size();
+
+    // Dragged by the background (the display panel's free space) 400 pixels to the left: past
+    // the edge, so the window ends flush against it.
+    const QPoint grip(size.width() / 2, 60);
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), *window,
+                         QString::number(grip.x()), QString::number(grip.y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int step = 1; step <= 4; ++step)
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("mousemove"), QString::number(300 + grip.x() - 100 * step),
+                     QString::number(300 + grip.y())}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(*window).x() == 0; }))
+        << windowGeometry(*window).x();
+
+    // The pointer leaves: only the strip stays on the screen.
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("500")}));
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(*window).x() == 10 - size.width(); }))
+        << windowGeometry(*window).x();
+    // The pointer touches the strip: the window comes back.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("3"), QStringLiteral("310")}));
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(*window).x() == 0; }))
+        << windowGeometry(*window).x();
+    EXPECT_TRUE(player.terminate());
+}
+
 } // namespace

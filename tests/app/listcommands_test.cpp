@@ -3,6 +3,7 @@
 #include "playlist/playlistmodel.h"
 
 #include "platform/textcodec.h"
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -54,14 +55,7 @@ void press(QWidget *modal, QMessageBox::StandardButton which, QString *text)
 class ListCommandsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "app_list_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 
     QTemporaryDir m_dir;
     playlist::PlaylistModel m_list;

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "shell/ui/settingsdialog.h"
 
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -18,14 +19,7 @@ namespace {
 class LiveSettingsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "app_startup_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 
     QTemporaryDir m_dir;
     OptionFile m_options = OptionFile::inFolder(m_dir.path() + QLatin1Char('/'));

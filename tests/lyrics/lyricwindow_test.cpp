@@ -1,6 +1,7 @@
 #include "lyrics/ui/lyricwindow.h"
 
 #include "menus/ui/menubuilder.h"
+#include "support/application.h"
 #include "support/menuexpect.h"
 
 #include <QAction>
@@ -22,14 +23,7 @@ namespace {
 class LyricWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "lyrics_ui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 };
 
 TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)

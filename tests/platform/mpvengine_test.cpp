@@ -1,6 +1,7 @@
 #include "platform/mcidevice.h"
 #include "platform/mpvengine.h"
 
+#include "support/application.h"
 #include "support/mediamaker.h"
 #include "support/testsupport.h"
 
@@ -105,11 +106,7 @@ class MpvEngineTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "platform_mpv_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        zirbel::test::ensureApplication<QApplication>();
         std::setlocale(LC_NUMERIC, "C"); // libmpv requires it
 
         s_media = new QTemporaryDir;

@@ -12,6 +12,7 @@
 #include "menus/keys.h"
 #include "menus/menutree.h"
 #include "playlist/playlistmodel.h"
+#include "support/application.h"
 #include "support/scriptedmci.h"
 #include "support/testsupport.h"
 
@@ -79,14 +80,7 @@ QString S(const char *utf8)
 class PlaybackTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "playback_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QGuiApplication>(); }
 
     void SetUp() override
     {

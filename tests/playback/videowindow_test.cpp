@@ -1,6 +1,7 @@
 #include "playback/ui/videowindow.h"
 
 #include "menus/ui/menubuilder.h"
+#include "support/application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,14 +22,7 @@ namespace {
 class VideoWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "playback_ui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 };
 
 enum class Kind { Command, Separator, Submenu };

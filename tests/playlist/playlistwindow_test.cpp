@@ -1,6 +1,7 @@
 #include "playlist/ui/playlistwindow.h"
 
 #include "menus/ui/menubuilder.h"
+#include "support/application.h"
 #include "support/menuexpect.h"
 
 #include <QAction>
@@ -21,14 +22,7 @@ namespace {
 class PlaylistWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "playlist_ui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 };
 
 TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)

@@ -1,6 +1,7 @@
 #include "skin/ui/applyregionfile.h"
 
 #include "skin/regionfile.h"
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -17,14 +18,7 @@ namespace {
 class ApplyRegionFileTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "skin_bar_ui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 
     void SetUp() override { window.resize(40, 30); }
 

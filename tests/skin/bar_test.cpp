@@ -1,5 +1,6 @@
 #include "skin/ui/bar.h"
 
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -22,11 +23,7 @@ namespace {
 
 void ensureApplication()
 {
-    static int argc = 1;
-    static char name[] = "skin_bar_ui_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    zirbel::test::ensureApplication<QApplication>();
 }
 
 QPixmap filled(Qt::GlobalColor colour)

@@ -4,6 +4,7 @@
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -38,14 +39,7 @@ QImage filled(int width, int height, QColor colour)
 class SkinnedWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "skin_window_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 
     void SetUp() override
     {

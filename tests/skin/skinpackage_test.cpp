@@ -5,6 +5,7 @@
 #include "platform/inifile.h"
 #include "skin/skinsfolder.h"
 
+#include "support/application.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -70,11 +71,7 @@ protected:
     static void SetUpTestSuite()
     {
         // Label extents come from font metrics.
-        static int argc = 1;
-        static char name[] = "skinpackage_test";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
+        zirbel::test::ensureApplication<QGuiApplication>();
     }
 
     QString folder() const { return skinsFolder() + QLatin1Char('/') + GetParam(); }

@@ -1,3 +1,4 @@
+#include "support/application.h"
 #include "tags/ui/tageditor.h"
 
 #include <QApplication>
@@ -27,14 +28,7 @@ namespace {
 class TagEditorTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "tags_ui_tests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
 };
 
 int pixels(int twips)

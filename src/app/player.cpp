@@ -152,13 +152,9 @@ void Player::connectMainWindow()
     };
     connect(&main, &MainWindow::buttonAction, this, [this, &main, trigger](int b) {
         switch (b) {
-        case 0: {
-            // Over the button, 7 pixels above its top but never above the window.
-            const QRect button = main.Image1[0]->geometry();
-            m_form2->file->popup(
-                main.mapToGlobal(QPoint(button.left(), std::max(button.top() - 7, 0))));
+        case 0:
+            m_form2->file->popup(main.fileMenuPlace());
             break;
-        }
         case 1: // the list menu of the playlist's entries comes with the playlist menu
             break;
         case 2:
@@ -303,17 +299,11 @@ void Player::HandleKeyUp(QWidget *window, int key, bool altAlone)
     case menus::AltKey::Quit:
         exitProcedure();
         return;
-    case menus::AltKey::FileMenu: {
-        // Over the file button of the main window (7 pixels above it, never above the
-        // window), at the top-left corner of any other window.
-        QPoint at(0, 0);
-        if (window == m_form1.get()) {
-            const QRect button = m_form1->Image1[0]->geometry();
-            at = QPoint(button.left(), std::max(button.top() - 7, 0));
-        }
-        m_form2->file->popup(window->mapToGlobal(at));
+    case menus::AltKey::FileMenu:
+        // Over the file button of the main window, at the top-left corner of any other.
+        m_form2->file->popup(window == m_form1.get() ? m_form1->fileMenuPlace()
+                                                     : window->mapToGlobal(QPoint(0, 0)));
         break;
-    }
     case menus::AltKey::ListMenu:
         // The list menu of the playlist's entries comes with the playlist menu.
         break;

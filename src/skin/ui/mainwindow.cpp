@@ -255,15 +255,8 @@ void MainWindow::loadskin(const SkinLoad &load)
         skin::BuildRegionFile(m_mask, regionFile);
     ApplyRegionFile(this, regionFile);
 
-    if (skinLoaded == QLatin1String("0") && load.savedPlace) {
-        const QRect screenArea = screen()->geometry();
-        const QSizeF screenTwips(platform::pixelsToTwips(screenArea.width(), tpp.x()),
-                                 platform::pixelsToTwips(screenArea.height(), tpp.y()));
-        const QRectF window(load.savedPlace(), QSizeF(platform::pixelsToTwips(width(), tpp.x()),
-                                                      platform::pixelsToTwips(height(), tpp.y())));
-        const QPointF place = skin::clampToScreen(window, screenTwips);
-        move(px(place.x(), tpp.x()), px(place.y(), tpp.y()));
-    }
+    if (skinLoaded == QLatin1String("0") && load.savedPlace)
+        moveToTwips(skin::clampToScreen(twipsGeometry(load.savedPlace()), screenTwips()));
     if (reload)
         show();
     skinLoaded = QStringLiteral("1");
@@ -426,31 +419,53 @@ void MainWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
 }
 
-void MainWindow::keepOnScreen()
+QRectF MainWindow::twipsGeometry(QPointF topLeft) const
 {
     const QPointF tpp = twipsPerPixel();
-    const QRect screenArea = screen()->geometry();
-    const QPointF place = skin::clampToScreen(
-        QRectF(pos().x() * tpp.x(), pos().y() * tpp.y(), width() * tpp.x(), height() * tpp.y()),
-        QSizeF(screenArea.width() * tpp.x(), screenArea.height() * tpp.y()));
-    move(platform::twipsToPixels(place.x(), tpp.x()), platform::twipsToPixels(place.y(), tpp.y()));
+    return {topLeft, QSizeF(width() * tpp.x(), height() * tpp.y())};
+}
+
+QSizeF MainWindow::screenTwips() const
+{
+    const QPointF tpp = twipsPerPixel();
+    const QRect area = screen()->geometry();
+    return {area.width() * tpp.x(), area.height() * tpp.y()};
+}
+
+void MainWindow::moveToTwips(QPointF topLeft)
+{
+    const QPointF tpp = twipsPerPixel();
+    const QPoint target(platform::twipsToPixels(topLeft.x(), tpp.x()),
+                        platform::twipsToPixels(topLeft.y(), tpp.y()));
+    if (target != pos())
+        move(target);
+}
+
+QPointF MainWindow::placeTwips() const
+{
+    const QPointF tpp = twipsPerPixel();
+    return {pos().x() * tpp.x(), pos().y() * tpp.y()};
+}
+
+void MainWindow::keepOnScreen()
+{
+    moveToTwips(skin::clampToScreen(twipsGeometry(placeTwips()), screenTwips()));
 }
 
 void MainWindow::AutoHideStep(double seepix)
 {
     if (isMinimized())
         return;
-    const QPointF tpp = twipsPerPixel();
-    const QRect screenArea = screen()->geometry();
-    const skin::AutoHide step = skin::autoHidePosition(
-        QRectF(pos().x() * tpp.x(), pos().y() * tpp.y(), width() * tpp.x(), height() * tpp.y()),
-        QSizeF(screenArea.width() * tpp.x(), screenArea.height() * tpp.y()), QCursor::pos(), tpp,
-        seepix);
+    const skin::AutoHide step = skin::autoHidePosition(twipsGeometry(placeTwips()), screenTwips(),
+                                                       QCursor::pos(), twipsPerPixel(), seepix);
     pointerInside = step.inside ? QStringLiteral("1") : QStringLiteral("0");
-    const QPoint target(platform::twipsToPixels(step.topLeft.x(), tpp.x()),
-                        platform::twipsToPixels(step.topLeft.y(), tpp.y()));
-    if (target != pos())
-        move(target);
+    moveToTwips(step.topLeft);
+}
+
+QPoint MainWindow::fileMenuPlace() const
+{
+    const QRect button = Image1[0]->geometry();
+    return mapToGlobal(QPoint(button.left(), std::max(button.top() - 7, 0)));
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)

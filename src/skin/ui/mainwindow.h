@@ -77,6 +77,9 @@ public:
 
     // Twips per pixel of the screen, per axis.
     QPointF twipsPerPixel() const;
+    // Where the file menu pops up for the file button and Alt+F: over the button, 7 pixels
+    // above its top but never above the window (screen pixels).
+    QPoint fileMenuPlace() const;
     // With auto-hide on, after a press on the background: a window past a screen edge is
     // moved flush against it.
     void keepOnScreen();
@@ -116,6 +119,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The window's place and size in twips with its top-left corner at topLeft, the
+    // screen's size in twips, and a move to a place given in twips.
+    QRectF twipsGeometry(QPointF topLeft) const;
+    QPointF placeTwips() const;
+    QSizeF screenTwips() const;
+    void moveToTwips(QPointF topLeft);
     const skin::SpriteSheet &sheetOf(int button) const;
     void showLook(int button, skin::ButtonLook look);
     void buttonEvent(int button, QEvent *event);

@@ -2,6 +2,7 @@
 
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
+#include "shell/ui/stacking.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,11 +16,13 @@ const QString kTitle = QStringLiteral("Zirbel");
 } // namespace
 
 ListCommands::ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
-                           std::function<QFileDialog &()> dialog, QWidget &owner)
+                           std::function<QFileDialog &()> dialog, QWidget &owner,
+                           shell::Stacking &stacking)
     : m_playlist(playlist)
     , m_stopAndReset(std::move(stopAndReset))
     , m_dialog(std::move(dialog))
     , m_owner(owner)
+    , m_stacking(stacking)
 {}
 
 void ListCommands::SaveListAs()
@@ -33,12 +36,15 @@ void ListCommands::SaveListAs()
         // The overwrite question is the player's own, below.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.selectFile(QStringLiteral("MusicList.m3u"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (m_stacking.modal([&] { return dialog.exec(); }) != QDialog::Accepted ||
+            dialog.selectedFiles().isEmpty())
             return;
         const QString file = dialog.selectedFiles().constFirst();
-        if (QFileInfo::exists(file) &&
-            QMessageBox::question(&m_owner, kTitle, QStringLiteral("列表文件已存在,要覆盖它吗？"),
-                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        if (QFileInfo::exists(file) && m_stacking.modal([&] {
+                return QMessageBox::question(&m_owner, kTitle,
+                                             QStringLiteral("列表文件已存在,要覆盖它吗？"),
+                                             QMessageBox::Ok | QMessageBox::Cancel);
+            }) != QMessageBox::Ok)
             continue; // a fresh dialog, and nothing written this round
         playlist::writeListFile(file, m_playlist.paths(), true);
         return;
@@ -49,8 +55,11 @@ void ListCommands::ClearPlaylist()
 {
     if (m_playlist.isEmpty())
         return;
-    if (QMessageBox::warning(&m_owner, kTitle, QStringLiteral("确定要清除列表中所有媒体文件吗？"),
-                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+    if (m_stacking.modal([&] {
+            return QMessageBox::warning(&m_owner, kTitle,
+                                        QStringLiteral("确定要清除列表中所有媒体文件吗？"),
+                                        QMessageBox::Ok | QMessageBox::Cancel);
+        }) == QMessageBox::Ok)
         m_stopAndReset();
 }
 
@@ -62,7 +71,7 @@ void ListCommands::about()
     box.setText(QStringLiteral("Zirbel 开发组\r\n"
                                "本软件为学习所编,使用本软件的一切后果自负！\r\n"
                                "发现BUG请与我联系：zirbel@users.noreply.invalid"));
-    box.exec();
+    m_stacking.modal([&] { return box.exec(); });
 }
 
 } // namespace zirbel

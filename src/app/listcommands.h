@@ -12,9 +12,13 @@ namespace zirbel {
 namespace playlist {
 class PlaylistModel;
 }
+namespace shell {
+class Stacking;
+}
 
 // The list commands that belong to the playlist itself: saving it as an M3U file and
-// clearing it, each behind its dialog; and the about box.
+// clearing it, each behind its dialog; and the about box. Every dialog runs outside the
+// topmost band.
 class ListCommands : public QObject
 {
     Q_OBJECT
@@ -22,7 +26,7 @@ public:
     // dialog gives the shared file dialog, made the first time it is needed; stopAndReset
     // is the media channel's.
     ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
-                 std::function<QFileDialog &()> dialog, QWidget &owner);
+                 std::function<QFileDialog &()> dialog, QWidget &owner, shell::Stacking &stacking);
 
     // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
     // and writes every path of the list to it.
@@ -36,6 +40,7 @@ private:
     std::function<void()> m_stopAndReset;
     std::function<QFileDialog &()> m_dialog;
     QWidget &m_owner;
+    shell::Stacking &m_stacking;
 };
 
 } // namespace zirbel

@@ -23,6 +23,8 @@
 #include "playlist/playlistmodel.h"
 #include "playlist/ui/playlistwindow.h"
 #include "shell/ui/settingsdialog.h"
+#include "shell/ui/stacking.h"
+#include "shell/ui/trayicons.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
@@ -80,9 +82,13 @@ Player::Player(QString programFolder, QString commandLine)
                                   *m_form2->Timer1, [settings = m_form3.get()] {
                                       return settings->Check1[4]->isChecked();
                                   }});
+    m_stacking = std::make_unique<shell::Stacking>();
+    m_trayIcons = std::make_unique<shell::TrayIcons>();
+    buildStacking();
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
-        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1);
+        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
+        *m_stacking);
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     connectCommands();
     connectMainWindow();
@@ -245,6 +251,27 @@ void Player::AutoHideStep()
     if (!platform::iniToReal(m_form3->Text3->text(), seepix))
         seepix = 0;
     m_form1->AutoHideStep(seepix);
+}
+
+// The windows of the topmost band, each with the setting that puts it there.
+void Player::buildStacking()
+{
+    const auto checked = [this](const QString &name) {
+        QAction *item = menus::findItem(m_form4.get(), name);
+        return item && item->isChecked();
+    };
+    m_stacking->add({[this] { return m_form1.get(); },
+                     [this] {
+                         return m_form3->Check1[0]->isChecked();
+                     }});
+    m_stacking->add({[this] { return m_form2.get(); },
+                     [this] {
+                         return m_form3->Check1[1]->isChecked();
+                     }});
+    m_stacking->add({[this] { return m_form4.get(); },
+                     [checked] {
+                         return checked(QStringLiteral("ListonTop"));
+                     }});
 }
 
 void Player::prepareWindow(QWidget &window)

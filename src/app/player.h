@@ -34,6 +34,10 @@ class SliderValue;
 namespace playlist {
 class PlaylistModel;
 }
+namespace shell {
+class Stacking;
+class TrayIcons;
+} // namespace shell
 
 // Builds the windows and the player's rules, wires them together and runs start-up and
 // the exit procedure. The windows live, hidden or shown, until the process ends.
@@ -65,6 +69,7 @@ private:
     // neither time nor memory for them.
     PlaylistWindow &form4();
     void prepareWindow(QWidget &window);
+    void buildStacking();
 
     void connectCommands();
     void connectKeys(QObject *target, QWidget *window);
@@ -102,6 +107,8 @@ private:
     std::unique_ptr<playback::Playback> m_playback;
     std::unique_ptr<playback::Displays> m_displays;
     std::unique_ptr<playback::SliderHandlers> m_sliders;
+    std::unique_ptr<shell::Stacking> m_stacking;
+    std::unique_ptr<shell::TrayIcons> m_trayIcons;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };

@@ -3,6 +3,7 @@
 #include "playlist/playlistmodel.h"
 
 #include "platform/textcodec.h"
+#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/testsupport.h"
 
@@ -62,8 +63,18 @@ protected:
     int m_resets = 0;
     QWidget m_owner;
     QFileDialog m_dialog;
+    // The owner wants the topmost band; the dialogs must run outside it.
+    shell::Stacking m_stacking = [this] {
+        shell::Stacking stacking;
+        stacking.add({[this] { return &m_owner; },
+                      [] {
+                          return true;
+                      }});
+        return stacking;
+    }();
     ListCommands m_commands{m_list, [this] { ++m_resets; },
-                            [this]() -> QFileDialog & { return m_dialog; }, m_owner};
+                            [this]() -> QFileDialog & { return m_dialog; }, m_owner, m_stacking};
+    bool ownerOnTop() const { return m_owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 };
 
 TEST_F(ListCommandsTest, SavingAsksBeforeOverwritingAndStartsOverWhenRefused)
@@ -105,9 +116,15 @@ TEST_F(ListCommandsTest, ClearingAsksAndResetsOnlyOnOk)
 
     m_list.append({QStringLiteral("/a.mp3")});
     QString question;
-    whenModal([&](QWidget *box) { press(box, QMessageBox::Cancel, &question); });
+    bool onTopDuringQuestion = true;
+    whenModal([&](QWidget *box) {
+        onTopDuringQuestion = ownerOnTop();
+        press(box, QMessageBox::Cancel, &question);
+    });
     m_commands.ClearPlaylist();
     EXPECT_EQ(m_resets, 0);
+    EXPECT_FALSE(onTopDuringQuestion) << "no window of the player stays above the question";
+    EXPECT_TRUE(ownerOnTop()) << "cancelled, the band is back all the same";
     EXPECT_EQ(question, QStringLiteral("确定要清除列表中所有媒体文件吗？"));
     whenModal([&](QWidget *box) { press(box, QMessageBox::Ok, &question); });
     m_commands.ClearPlaylist();

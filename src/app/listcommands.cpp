@@ -1,5 +1,6 @@
 #include "app/listcommands.h"
 
+#include "menus/ui/menubuilder.h"
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
 #include "shell/ui/stacking.h"
@@ -24,6 +25,13 @@ ListCommands::ListCommands(playlist::PlaylistModel &playlist, std::function<void
     , m_owner(owner)
     , m_stacking(stacking)
 {}
+
+void ListCommands::connectItems(const QObject &tree)
+{
+    menus::onItem(&tree, QStringLiteral("savelist"), this, [this] { SaveListAs(); });
+    menus::onItem(&tree, QStringLiteral("clearlist"), this, [this] { ClearPlaylist(); });
+    menus::onItem(&tree, QStringLiteral("about"), this, [this] { about(); });
+}
 
 void ListCommands::SaveListAs()
 {

@@ -28,6 +28,9 @@ public:
     ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
                  std::function<QFileDialog &()> dialog, QWidget &owner, shell::Stacking &stacking);
 
+    // Connects the items savelist, clearlist and about of the command tree held by tree.
+    void connectItems(const QObject &tree);
+
     // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
     // and writes every path of the list to it.
     void SaveListAs();

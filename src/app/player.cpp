@@ -19,6 +19,8 @@
 #include "playback/playback.h"
 #include "playback/sliderhandlers.h"
 #include "playback/slidervalue.h"
+#include "playback/ui/transportcommands.h"
+#include "playback/ui/videocommands.h"
 #include "playback/ui/videowindow.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/ui/playlistwindow.h"
@@ -100,24 +102,22 @@ Player::~Player() = default;
 
 void Player::connectCommands()
 {
-    const auto onItem = [this](const QString &name, auto command) {
-        if (QAction *item = menus::findItem(m_form2.get(), name))
-            connect(item, &QAction::triggered, this, command);
-    };
-    playback::Playback *pb = m_playback.get();
-    onItem(QStringLiteral("play"), [pb] { pb->play(); });
-    onItem(QStringLiteral("pause"), [pb] { pb->pause(); });
-    onItem(QStringLiteral("prew"), [pb] { pb->forward(); });
-    onItem(QStringLiteral("back"), [pb] { pb->back(); });
-    onItem(QStringLiteral("up"), [pb] { pb->previous(); });
-    onItem(QStringLiteral("down"), [pb] { pb->next(); });
-    for (int i = 0; i < 4; ++i)
-        onItem(platform::arrayName("lround", i), [pb, i] { pb->choosePlayMode(i); });
-    onItem(QStringLiteral("quit"), [this] { exitProcedure(); });
-    onItem(QStringLiteral("savelist"), [this] { m_listCommands->SaveListAs(); });
-    onItem(QStringLiteral("clearlist"), [this] { m_listCommands->ClearPlaylist(); });
-    onItem(QStringLiteral("about"), [this] { m_listCommands->about(); });
-    onItem(QStringLiteral("editlist"), [this] {
+    playback::connectTransportCommands(*m_form2, *m_playback, *m_displays);
+    m_listCommands->connectItems(*m_form2);
+    m_videoCommands = std::make_unique<playback::VideoCommands>(playback::VideoCommands::Needs{
+        *m_form2,
+        *m_mci,
+        m_items,
+        *m_view,
+        *m_form3->Check1[1],
+        [this](const QString &tip) { m_form1->Image1[2]->setToolTip(tip); },
+        {},
+        [this] { m_stacking->RestoreTopmost(); },
+        [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
+        [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
+    });
+    menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { exitProcedure(); });
+    menus::onItem(m_form2.get(), QStringLiteral("editlist"), this, [this] {
         PlaylistWindow &window = form4();
         m_playlist->rebuildDisplayList();
         if (QListWidgetItem *current = window.List1->item(m_playlist->currentIndex()))
@@ -125,8 +125,6 @@ void Player::connectCommands()
         window.show();
     });
 
-    connect(m_form2->Timer1, &QTimer::timeout, pb, &playback::Playback::positionTick);
-    connect(m_form2->Timer2, &QTimer::timeout, m_displays.get(), &playback::Displays::tick);
     connect(m_form1.get(), &MainWindow::labelReleased, this,
             [this](int label, Qt::MouseButton button) {
                 if (button == Qt::LeftButton) {
@@ -139,10 +137,6 @@ void Player::connectCommands()
                     }
                 }
             });
-    // The picture follows the window; the medium is told where to draw.
-    connect(m_form2.get(), &VideoWindow::resized, this, [this] {
-        m_mci->mciSendString(QStringLiteral("put Movie destination") + m_view->destinationSuffix());
-    });
     connect(m_form1.get(), &MainWindow::exitRequested, this, &Player::exitProcedure);
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),

@@ -28,6 +28,7 @@ class TerminationSignals;
 namespace playback {
 class Displays;
 class Playback;
+class VideoCommands;
 class SliderHandlers;
 class SliderValue;
 } // namespace playback
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<shell::Stacking> m_stacking;
     std::unique_ptr<shell::TrayIcons> m_trayIcons;
     std::unique_ptr<ListCommands> m_listCommands;
+    std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

@@ -29,6 +29,12 @@ double field(const QStringList &fields, int i)
 
 } // namespace
 
+QSize sourceSize(const QString &sourceReply)
+{
+    const QStringList fields = sourceReply.split(QLatin1Char(' '));
+    return QSize(int(field(fields, 2)), int(field(fields, 3)));
+}
+
 QString destinationSuffix(bool proportional, const QString &sourceReply, QSizeF window,
                           double twipsPerPixelX, double twipsPerPixelY)
 {

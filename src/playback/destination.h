@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -10,6 +11,10 @@ namespace zirbel::playback {
 // " at x y w h" in pixels, the picture scaled to the window keeping the source's
 // proportions and reaching 50 twips past each edge of the limiting side. sourceReply is
 // the reply of "Where Movie source" ("0 0 w h"), window the window's outer size in twips.
+// The source picture's size in pixels from the reply of "Where Movie source" ("0 0 w h");
+// empty when the reply holds none.
+QSize sourceSize(const QString &sourceReply);
+
 QString destinationSuffix(bool proportional, const QString &sourceReply, QSizeF window,
                           double twipsPerPixelX, double twipsPerPixelY);
 

@@ -13,6 +13,7 @@
 #include "menus/menutree.h"
 #include "playlist/playlistmodel.h"
 #include "support/application.h"
+#include "support/fakeplaybackview.h"
 #include "support/scriptedmci.h"
 #include "support/testsupport.h"
 
@@ -30,47 +31,10 @@
 
 using namespace zirbel;
 using namespace zirbel::playback;
+using test::FakeView;
 using test::ScriptedMci;
 
 namespace {
-
-// The windows as the rules leave them: buttons, labels, the video window.
-class FakeView : public PlaybackView
-{
-public:
-    std::map<int, std::pair<bool, int>> buttons; // enabled, cell
-    std::map<int, QString> labels;
-    std::map<int, bool> labelVisible;
-    int playMode = -1;
-    QString playModeTip;
-    bool videoShown = false;
-    int mainWindowRestores = 0;
-    bool lyricShown = false;
-    QString suffix;
-    QString mainText;
-    QString videoText;
-    int geometryRemembered = 0;
-
-    void setButton(int b, bool enabled, int cell) override { buttons[b] = {enabled, cell}; }
-    void setPlayModeButton(int mode, const QString &tip) override
-    {
-        playMode = mode;
-        playModeTip = tip;
-    }
-    void setLabelText(int l, const QString &text) override { labels[l] = text; }
-    void setLabelToolTip(int, const QString &) override {}
-    void setLabelVisible(int l, bool visible) override { labelVisible[l] = visible; }
-    void setSliderToolTip(int, const QString &) override {}
-    quint64 pictureHandle() override { return 4242; }
-    QString destinationSuffix() override { return suffix; }
-    void showVideoWindow() override { videoShown = true; }
-    void hideVideoWindow() override { videoShown = false; }
-    void setMainWindowText(const QString &text) override { mainText = text; }
-    void setVideoWindowText(const QString &text) override { videoText = text; }
-    void rememberVideoGeometry() override { ++geometryRemembered; }
-    bool lyricWindowShown() const override { return lyricShown; }
-    void restoreMainWindowAfterReset() override { ++mainWindowRestores; }
-};
 
 QString S(const char *utf8)
 {

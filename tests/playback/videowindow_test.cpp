@@ -165,9 +165,7 @@ TEST_F(VideoWindowTest, WindowIsCreatedHiddenAsDesigned)
 
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button of its own";
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
     // The menus are popups only.
     EXPECT_EQ(window.findChild<QMenuBar *>(), nullptr);
 }

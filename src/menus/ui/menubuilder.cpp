@@ -38,4 +38,11 @@ QAction *findItem(const QObject *owner, const QString &name)
     return owner->findChild<QAction *>(name);
 }
 
+void onItem(const QObject *owner, const QString &name, const QObject *context,
+            std::function<void()> command)
+{
+    if (QAction *item = findItem(owner, name))
+        QObject::connect(item, &QAction::triggered, context, std::move(command));
+}
+
 } // namespace zirbel::menus

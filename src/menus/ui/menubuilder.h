@@ -2,6 +2,7 @@
 
 #include "menus/menutree.h"
 
+#include <functional>
 #include <span>
 
 class QAction;
@@ -19,5 +20,10 @@ void buildMenu(QMenu *menu, std::span<const MenuRow> rows);
 
 // The item of that name inside a window or menu, or nullptr.
 QAction *findItem(const QObject *owner, const QString &name);
+
+// Runs command whenever the item of that name inside owner is chosen, for as long as
+// context lives. Each subsystem's commands unit connects its own items with it.
+void onItem(const QObject *owner, const QString &name, const QObject *context,
+            std::function<void()> command);
 
 } // namespace zirbel::menus

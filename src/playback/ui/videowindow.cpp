@@ -3,13 +3,17 @@
 #include "menus/menutree.h"
 #include "menus/ui/menubuilder.h"
 #include "platform/units.h"
+#include "skin/ui/windowdrag.h"
 
+#include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -51,11 +55,10 @@ QTimer *timer(QObject *parent, const QString &name)
 } // namespace
 
 VideoWindow::VideoWindow(QWidget *parent)
-    // No maximise box, and Qt::Tool keeps the window out of the taskbar until the
-    // taskbar presence settings give it a button.
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    // No title bar: the picture is the whole window, moved by dragging it and resized by
+    // its edges. Qt::Tool keeps the window out of the taskbar until the taskbar presence
+    // settings give it a button.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Zirbel_视频窗口"));
@@ -73,6 +76,10 @@ VideoWindow::VideoWindow(QWidget *parent)
     // Character keys reach the player's key handler while the picture has the focus.
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setGeometry(0, 0, width(), height());
+    Picture1->setMouseTracking(true);
+    Picture1->setAcceptDrops(true);
+    Picture1->installEventFilter(this);
+    m_drag = new WindowDrag(*this);
 
     List2 = hiddenList(this, QStringLiteral("List2"));
 
@@ -107,6 +114,91 @@ void VideoWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     Picture1->setGeometry(rect());
     emit resized();
+}
+
+void VideoWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    emit closeRequested();
+}
+
+void VideoWindow::moveEvent(QMoveEvent *event)
+{
+    m_drag->windowMoved();
+    QWidget::moveEvent(event);
+}
+
+Qt::Edges VideoWindow::edgesAt(QPoint point) const
+{
+    Qt::Edges edges;
+    if (point.x() < kFrameWidth)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - kFrameWidth)
+        edges |= Qt::RightEdge;
+    if (point.y() < kFrameWidth)
+        edges |= Qt::TopEdge;
+    if (point.y() >= height() - kFrameWidth)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Picture1)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            emit pictureMenuRequested();
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton || !movable)
+            return false;
+        const Qt::Edges edges = edgesAt(mouse->position().toPoint());
+        if (edges && windowHandle() && windowHandle()->startSystemResize(edges))
+            return true;
+        m_drag->start(mouse, 0);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_drag->follow(mouse))
+            return true;
+        const Qt::Edges edges = movable ? edgesAt(mouse->position().toPoint()) : Qt::Edges();
+        const bool diagonalDown =
+            edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
+        const bool diagonalUp =
+            edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge);
+        if (diagonalDown)
+            Picture1->setCursor(Qt::SizeFDiagCursor);
+        else if (diagonalUp)
+            Picture1->setCursor(Qt::SizeBDiagCursor);
+        else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+            Picture1->setCursor(Qt::SizeHorCursor);
+        else if (edges)
+            Picture1->setCursor(Qt::SizeVerCursor);
+        else
+            Picture1->unsetCursor();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        return m_drag->end(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            emit pictureDoubleClicked();
+            return true;
+        }
+        return false;
+    case QEvent::DragEnter:
+        static_cast<QDropEvent *>(event)->acceptProposedAction();
+        return true;
+    case QEvent::Drop:
+        emit droppedOnPicture(static_cast<QDropEvent *>(event));
+        return true;
+    default:
+        return false;
+    }
 }
 
 QFileDialog *VideoWindow::CommonDialog1()

@@ -3,12 +3,15 @@
 #include <QRect>
 #include <QWidget>
 
+class QDropEvent;
 class QFileDialog;
 class QListWidget;
 class QMenu;
 class QTimer;
 
 namespace zirbel {
+
+class WindowDrag;
 
 // The video window Form2. Besides the picture of video media it holds what the whole player
 // shares: the path list, the scan scratch list, the two 500 ms playback timers, the shared
@@ -44,15 +47,36 @@ public:
     // Shows the window at the remembered geometry.
     void showAtRememberedGeometry();
 
+    // Whether a left press on the picture moves the window and its edges resize it: not
+    // while the window fills the screen.
+    bool movable = true;
+    // How far from the window's edge a press resizes it instead of moving it, in pixels:
+    // the window has no title bar, and this band is its thin frame.
+    static constexpr int kFrameWidth = 4;
+
 signals:
     // The window changed its size; the picture box already fills it again.
     void resized();
+    // A close of the window from the window system, which the window refuses.
+    void closeRequested();
+    // The right button went down on the picture.
+    void pictureMenuRequested();
+    void pictureDoubleClicked();
+    // Something was dropped on the picture (files, for the playlist).
+    void droppedOnPicture(QDropEvent *event);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window edges a point of the picture lies on, within the frame band.
+    Qt::Edges edgesAt(QPoint point) const;
+
     QFileDialog *m_commonDialog1 = nullptr;
+    WindowDrag *m_drag = nullptr;
 };
 
 } // namespace zirbel

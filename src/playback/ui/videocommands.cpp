@@ -1,0 +1,148 @@
+#include "playback/ui/videocommands.h"
+
+#include "menus/ui/menubuilder.h"
+#include "platform/mcidevice.h"
+#include "playback/destination.h"
+#include "playback/playbackview.h"
+#include "playback/ui/videowindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace zirbel::playback {
+
+const QString VideoCommands::kFullCaption = QStringLiteral("全屏        Esc");
+const QString VideoCommands::kRestoreCaption = QStringLiteral("恢复        Esc");
+
+namespace {
+
+const QString kHideCaption = QStringLiteral("隐藏播放");
+const QString kShowCaption = QStringLiteral("显示视窗");
+
+void enable(QAction *item, bool enabled)
+{
+    if (item)
+        item->setEnabled(enabled);
+}
+
+} // namespace
+
+VideoCommands::VideoCommands(Needs needs, QObject *parent)
+    : QObject(parent)
+    , m_needs(std::move(needs))
+{
+    VideoWindow &window = m_needs.window;
+    const auto on = [this, &window](const char *name, void (VideoCommands::*command)()) {
+        menus::onItem(&window, QString::fromLatin1(name), this,
+                      [this, command] { (this->*command)(); });
+    };
+    on("full", &VideoCommands::full);
+    on("wsize", &VideoCommands::wsize);
+    on("hideplay", &VideoCommands::hideplay);
+    on("percentsize", &VideoCommands::percentsize);
+    on("ontop", &VideoCommands::ontop);
+    // Closing the window from the window system hides it like the hide command.
+    connect(&window, &VideoWindow::closeRequested, this, [this] {
+        if (menus::tag(m_needs.items.hideplay) == QLatin1String("0"))
+            hideplay();
+    });
+    connect(&window, &VideoWindow::resized, this, &VideoCommands::placePicture);
+    // The window joins the topmost band as its setting says.
+    if (m_needs.RestoreTopmost)
+        m_needs.RestoreTopmost();
+}
+
+void VideoCommands::full()
+{
+    QAction *item = m_needs.items.full;
+    if (!item)
+        return;
+    VideoWindow &window = m_needs.window;
+    if (item->text() == kFullCaption) {
+        // The whole screen, above any panel: the window has no frame to keep.
+        window.movable = false;
+        window.showFullScreen();
+        item->setText(kRestoreCaption);
+    } else {
+        leaveFullScreen();
+    }
+}
+
+void VideoCommands::leaveFullScreen()
+{
+    m_needs.window.showNormal();
+    m_needs.window.movable = true;
+    if (m_needs.items.full)
+        m_needs.items.full->setText(kFullCaption);
+}
+
+void VideoCommands::wsize()
+{
+    if (m_needs.items.full && m_needs.items.full->text() == kRestoreCaption)
+        leaveFullScreen();
+    m_needs.mci.mciSendString(QStringLiteral("Put Movie window"));
+    // The picture box now has the video's own size; the window takes it as its outer size.
+    QString source;
+    if (m_needs.mci.mciSendString(QStringLiteral("Where Movie source"), &source) != 0)
+        return;
+    const QSize own = sourceSize(source);
+    if (own.isEmpty())
+        return;
+    VideoWindow &window = m_needs.window;
+    window.resize(own);
+    window.Picture1->move(0, 0);
+}
+
+void VideoCommands::hideplay()
+{
+    const menus::CommandItems &items = m_needs.items;
+    VideoWindow &window = m_needs.window;
+    const bool hidden = menus::tag(items.hideplay) != QLatin1String("0");
+    if (hidden) {
+        window.showNormal();
+        window.movable = true;
+        if (items.full)
+            items.full->setText(kFullCaption);
+    } else {
+        window.hide();
+    }
+    const QString caption = hidden ? kHideCaption : kShowCaption;
+    if (items.hideplay)
+        items.hideplay->setText(caption);
+    if (m_needs.setHidePlayTip)
+        m_needs.setHidePlayTip(caption);
+    enable(items.full, hidden);
+    enable(items.wsize, hidden);
+    menus::setTag(items.hideplay, hidden ? QStringLiteral("0") : QStringLiteral("1"));
+    if (hidden && m_needs.AppButton)
+        m_needs.AppButton();
+}
+
+void VideoCommands::percentsize()
+{
+    QAction *item = m_needs.items.percentsize;
+    if (!item)
+        return;
+    placePicture();
+    if (m_needs.saveProportional)
+        m_needs.saveProportional(item->isChecked());
+}
+
+void VideoCommands::ontop()
+{
+    QAbstractButton &setting = m_needs.onTopSetting;
+    setting.setChecked(!setting.isChecked());
+    if (m_needs.RestoreTopmost)
+        m_needs.RestoreTopmost();
+    if (m_needs.saveOnTop)
+        m_needs.saveOnTop(setting.isChecked());
+}
+
+void VideoCommands::placePicture()
+{
+    m_needs.window.Picture1->setGeometry(m_needs.window.rect());
+    m_needs.mci.mciSendString(QStringLiteral("put Movie destination") +
+                              m_needs.view.destinationSuffix());
+}
+
+} // namespace zirbel::playback

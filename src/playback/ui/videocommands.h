@@ -1,0 +1,74 @@
+#pragma once
+
+#include "menus/commanditems.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace zirbel {
+class VideoWindow;
+}
+namespace zirbel::platform {
+class MediaCommands;
+}
+
+namespace zirbel::playback {
+
+class PlaybackView;
+
+// The video window's commands (full screen, the video's own size, hiding, proportional
+// stretching, always on top) and the window's own events: a close from the window system
+// hides it, a resize tells the medium where to draw.
+class VideoCommands : public QObject
+{
+    Q_OBJECT
+public:
+    struct Needs
+    {
+        VideoWindow &window;
+        platform::MediaCommands &mci;
+        menus::CommandItems items;
+        PlaybackView &view;
+        // Check1(1) of the settings: the video window always on top.
+        QAbstractButton &onTopSetting;
+        // The tooltip of the main window's button 2, which runs hideplay.
+        std::function<void(const QString &)> setHidePlayTip;
+        // The taskbar and notification-area presence applied again (none while the
+        // presence options do not exist).
+        std::function<void()> AppButton;
+        std::function<void()> RestoreTopmost;
+        // Writes window/window and check/Check1 of option.ini.
+        std::function<void(bool)> saveProportional;
+        std::function<void(bool)> saveOnTop;
+    };
+
+    // The captions of full while the window is normal and while it fills the screen.
+    static const QString kFullCaption;
+    static const QString kRestoreCaption;
+
+    explicit VideoCommands(Needs needs, QObject *parent = nullptr);
+
+    // Fills the screen or comes back, by the caption of full.
+    void full();
+    // Back to the normal state, then the picture at the video's own size.
+    void wsize();
+    // Hides the window or shows it again, by the video hidden flag.
+    void hideplay();
+    // percentsize and ontop run when their item is chosen, whose check mark the choice
+    // has already inverted.
+    void percentsize();
+    void ontop();
+    // Tells the medium where to draw in the window as it is now.
+    void placePicture();
+
+private:
+    void leaveFullScreen();
+
+    Needs m_needs;
+};
+
+} // namespace zirbel::playback

@@ -2,6 +2,7 @@
 
 #include "app/keyforwarder.h"
 #include "app/listcommands.h"
+#include "app/replacelist.h"
 #include "app/savedstate.h"
 #include "app/sliderlink.h"
 #include "app/windowview.h"
@@ -11,6 +12,7 @@
 #include "platform/inifile.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
+#include "platform/midisynth.h"
 #include "platform/mpvengine.h"
 #include "platform/objectnames.h"
 #include "platform/terminationsignals.h"
@@ -24,6 +26,7 @@
 #include "playback/ui/videowindow.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/ui/playlistwindow.h"
+#include "shell/mprisservice.h"
 #include "shell/ui/settingsdialog.h"
 #include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -55,6 +59,7 @@ Player::Player(QString programFolder, QString commandLine)
     , m_volume(std::make_unique<playback::SliderValue>())
     , m_balance(std::make_unique<playback::SliderValue>())
     , m_mixer(std::make_unique<platform::MasterVolume>())
+    , m_midi(std::make_unique<platform::MidiSynthesizer>())
     , m_engine(std::make_unique<platform::MpvEngine>())
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
     , m_signals(std::make_unique<platform::TerminationSignals>())
@@ -92,6 +97,8 @@ Player::Player(QString programFolder, QString commandLine)
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
         *m_stacking);
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
+    connectSynthesizer();
+    buildMediaControl();
     connectCommands();
     connectMainWindow();
     connectKeys(m_form1.get(), m_form1.get());
@@ -99,6 +106,43 @@ Player::Player(QString programFolder, QString commandLine)
 }
 
 Player::~Player() = default;
+
+void Player::connectSynthesizer()
+{
+    m_engine->setSynthesizer(m_midi.get());
+    // A MIDI file that cannot sound for want of a soundfont is removed like any medium that
+    // does not open; the user is told once why, after the command has ended.
+    connect(
+        m_engine.get(), &platform::MpvEngine::synthesizerFailed, this,
+        [this](const QString &message) {
+            if (m_midiErrorShown)
+                return;
+            m_midiErrorShown = true;
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Zirbel"), message,
+                            QMessageBox::Ok, m_form1.get());
+            m_stacking->modal([&box] { return box.exec(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void Player::buildMediaControl()
+{
+    m_mpris = std::make_unique<shell::MprisService>(shell::MediaControl::Needs{
+        *m_playback, menus::findItem(m_form2.get(), QStringLiteral("quit")),
+        [this] { raiseMainWindow(); },
+        [this](const QString &path) {
+            ReplaceListAndPlay(*m_playlist, *m_playback, path);
+        }});
+}
+
+// The main window back in its normal state, as a second start without a file brings it.
+void Player::raiseMainWindow()
+{
+    m_form1->tag = QStringLiteral("0");
+    m_form1->showNormal();
+    m_form1->raise();
+    m_form1->activateWindow();
+}
 
 void Player::connectCommands()
 {

@@ -22,6 +22,7 @@ class ListCommands;
 namespace platform {
 class MasterVolume;
 class MciDevice;
+class MidiSynthesizer;
 class MpvEngine;
 class TerminationSignals;
 } // namespace platform
@@ -36,6 +37,7 @@ namespace playlist {
 class PlaylistModel;
 }
 namespace shell {
+class MprisService;
 class Stacking;
 class TrayIcons;
 } // namespace shell
@@ -81,6 +83,11 @@ private:
     void applyIcon(int slider);
     void fillPlaylist();
     void startPlayback();
+    // MIDI files through the engine, and the message when they cannot sound.
+    void connectSynthesizer();
+    // The desktop's media controls (MPRIS) over the player's commands.
+    void buildMediaControl();
+    void raiseMainWindow();
 
     QString m_programFolder;
     QString m_commandLine;
@@ -102,6 +109,9 @@ private:
     std::unique_ptr<playback::SliderValue> m_balance;
     playback::DisplayState m_display;
     std::unique_ptr<platform::MasterVolume> m_mixer;
+    // Outlives the engine, which plays what it synthesizes.
+    std::unique_ptr<platform::MidiSynthesizer> m_midi;
+    bool m_midiErrorShown = false;
     std::unique_ptr<platform::MpvEngine> m_engine;
     std::unique_ptr<platform::MciDevice> m_mci;
     std::unique_ptr<WindowView> m_view;
@@ -112,6 +122,7 @@ private:
     std::unique_ptr<shell::TrayIcons> m_trayIcons;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
+    std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

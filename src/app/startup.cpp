@@ -14,6 +14,7 @@
 #include "playback/ui/videowindow.h"
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
+#include "shell/mprisservice.h"
 #include "shell/ui/settingsdialog.h"
 #include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
@@ -182,6 +183,9 @@ void Player::start()
     for (QWidget *slider : main.bar1)
         slider->setVisible(true);
     main.show();
+    // The desktop's media controls find the player once it stands; without a session bus
+    // it runs without them.
+    m_mpris->start();
 }
 
 void Player::fillPlaylist()

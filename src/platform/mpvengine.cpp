@@ -1,6 +1,7 @@
 #include "platform/mpvengine.h"
 
 #include "platform/mpvlibrary.h"
+#include "platform/synthesizer.h"
 
 #include <mpv/client.h>
 #include <xcb/xcb.h>
@@ -29,6 +30,8 @@ constexpr qint64 kNextEntry = -1;
 // The longest time the last sound of a medium may still play after mpv has reported its end
 // (about 0.4 s are buffered), counted from the last position read.
 constexpr qint64 kFinalSoundMs = 2000;
+// The stream protocol of synthesized media.
+constexpr char kSynthProtocol[] = "zirbel-synth";
 // X11 window sizes and positions are 16-bit.
 constexpr int kMaxSide = 32767;
 constexpr int kMinPosition = -32768;
@@ -118,6 +121,27 @@ bool isAudioCdTrack(const QString &path)
     return path.endsWith(QLatin1String(".cda"), Qt::CaseInsensitive);
 }
 
+// mpv's stream callbacks on a ByteSource, called on mpv's reading thread.
+int64_t readSource(void *source, char *buffer, uint64_t size)
+{
+    return static_cast<ByteSource *>(source)->read(buffer, qint64(size));
+}
+
+int64_t seekSource(void *source, int64_t offset)
+{
+    return static_cast<ByteSource *>(source)->seek(offset) ? offset : int64_t(MPV_ERROR_GENERIC);
+}
+
+int64_t sizeOfSource(void *source)
+{
+    return static_cast<ByteSource *>(source)->size();
+}
+
+void closeSource(void *source)
+{
+    delete static_cast<ByteSource *>(source);
+}
+
 } // namespace
 
 void MpvEngine::MpvDeleter::operator()(mpv_handle *mpv) const
@@ -203,6 +227,24 @@ void MpvEngine::wakeUp(void *engine)
     // Called on one of mpv's threads: only hand over to the engine's own thread.
     QMetaObject::invokeMethod(static_cast<MpvEngine *>(engine), &MpvEngine::drainEvents,
                               Qt::QueuedConnection);
+}
+
+int MpvEngine::openSynthesized(void *engine, char *, mpv_stream_cb_info *info)
+{
+    auto *self = static_cast<MpvEngine *>(engine);
+    std::unique_ptr<ByteSource> source;
+    {
+        const std::lock_guard lock(self->m_sourceMutex);
+        source = std::move(self->m_pendingSource);
+    }
+    if (!source)
+        return MPV_ERROR_LOADING_FAILED;
+    info->cookie = source.release();
+    info->read_fn = &readSource;
+    info->seek_fn = &seekSource;
+    info->size_fn = &sizeOfSource;
+    info->close_fn = &closeSource;
+    return 0;
 }
 
 void MpvEngine::drainEvents()
@@ -294,6 +336,7 @@ bool MpvEngine::startMpv()
         return false;
     }
     lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, this);
+    lib->streamCbAddRo(mpv, kSynthProtocol, this, &MpvEngine::openSynthesized);
     m_mpv = std::unique_ptr<mpv_handle, MpvDeleter>(mpv, MpvDeleter{lib});
     return true;
 }
@@ -324,6 +367,16 @@ bool MpvEngine::open(const QString &path)
             return false;
         target = QFile::encodeName(info.absoluteFilePath());
     }
+    std::unique_ptr<ByteSource> synthesized;
+    if (!audioCd && m_synthesizer && m_synthesizer->handles(path)) {
+        synthesized = m_synthesizer->open(path);
+        if (!synthesized) {
+            if (const QString error = m_synthesizer->error(); !error.isEmpty())
+                emit synthesizerFailed(error);
+            return false;
+        }
+        target = QByteArray(kSynthProtocol) + "://medium";
+    }
     if (!startMpv())
         return false;
 
@@ -334,13 +387,20 @@ bool MpvEngine::open(const QString &path)
     setText("af", "");
     m_left = m_right = 1000;
 
+    if (synthesized) {
+        const std::lock_guard lock(m_sourceMutex);
+        m_pendingSource = std::move(synthesized);
+    }
     std::vector<const char *> args{"loadfile", target.constData(), "replace"};
     if (!fileOptions.isEmpty())
         args.push_back(fileOptions.constData());
     args.push_back(nullptr);
     mpv_node result;
-    if (m_library->commandRet(m_mpv.get(), args.data(), &result) < 0)
+    if (m_library->commandRet(m_mpv.get(), args.data(), &result) < 0) {
+        const std::lock_guard lock(m_sourceMutex);
+        m_pendingSource.reset();
         return false;
+    }
     m_pendingEntry = kNextEntry;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list *map = result.u.list;
@@ -367,6 +427,11 @@ bool MpvEngine::open(const QString &path)
     }
     const bool loaded = m_opening == Opening::Loaded;
     m_opening = Opening::Idle;
+    {
+        // A medium mpv never asked for is not played later by surprise.
+        const std::lock_guard lock(m_sourceMutex);
+        m_pendingSource.reset();
+    }
     if (!loaded) {
         // Also ends what a playlist file or an archive would have queued in its place.
         command({"stop"});

@@ -11,10 +11,12 @@
 
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_stream_cb_info;
 struct xcb_connection_t;
 class QEventLoop;
 class QSocketNotifier;
@@ -22,6 +24,8 @@ class QSocketNotifier;
 namespace zirbel::platform {
 
 struct MpvLibrary;
+class ByteSource;
+class Synthesizer;
 
 // The media engine on libmpv, for the player's one device.
 //
@@ -38,6 +42,10 @@ struct MpvLibrary;
 // None of these windows takes mouse or key input, so clicks and keys on the picture reach the
 // player's window beneath. Without an X display video plays without a picture.
 //
+// Media that libmpv cannot decode (MIDI) come from a Synthesizer: the engine hands mpv the
+// synthesized WAV stream through a stream protocol of its own, and from there on they play,
+// pause, seek and take the balance like any audio file.
+//
 // The engine, its X connection and libmpv itself start on first use; nothing happens at
 // construction. Without libmpv every open fails.
 class MpvEngine : public QObject, public MediaEngine
@@ -48,6 +56,9 @@ public:
     // An engine on the first of these libmpv files that loads, in place of the system's.
     explicit MpvEngine(const QByteArrayList &libraryFiles, QObject *parent = nullptr);
     ~MpvEngine() override;
+
+    // The synthesizer for the media it handles (not owned; it outlives the engine), or none.
+    void setSynthesizer(Synthesizer *synthesizer) { m_synthesizer = synthesizer; }
 
     bool open(const QString &path) override;
     void close() override;
@@ -71,6 +82,11 @@ public:
     std::optional<qint64> trackStart(int track) const override;
     std::optional<qint64> trackLength(int track) const override;
 
+signals:
+    // A medium of the synthesizer's could not be made into sound for a reason outside the file
+    // (no soundfont): the message says what is missing.
+    void synthesizerFailed(const QString &message);
+
 private:
     enum class Opening { Idle, Waiting, Loaded, Failed };
 
@@ -85,6 +101,8 @@ private:
     };
 
     static void wakeUp(void *engine);
+    // mpv's stream protocol for synthesized media: hands over the source prepared by open().
+    static int openSynthesized(void *engine, char *uri, mpv_stream_cb_info *info);
     void drainEvents();
     void handleEvent(const mpv_event &event);
     void finishOpening(Opening result);
@@ -129,6 +147,11 @@ private:
     std::unique_ptr<const MpvLibrary> m_library;
     std::unique_ptr<mpv_handle, MpvDeleter> m_mpv;
     bool m_mpvEnded = false;
+    Synthesizer *m_synthesizer = nullptr;
+    // The synthesized medium that open() has asked mpv to load, until mpv takes it on one of
+    // its threads.
+    std::mutex m_sourceMutex;
+    std::unique_ptr<ByteSource> m_pendingSource;
     QEventLoop *m_openLoop = nullptr;
     Opening m_opening = Opening::Idle;
     qint64 m_pendingEntry = 0;

@@ -27,7 +27,8 @@ bool resolveAll(void *library, MpvLibrary &mpv)
            resolve(library, "mpv_command_ret", mpv.commandRet) &&
            resolve(library, "mpv_free_node_contents", mpv.freeNodeContents) &&
            resolve(library, "mpv_wait_event", mpv.waitEvent) &&
-           resolve(library, "mpv_set_wakeup_callback", mpv.setWakeupCallback);
+           resolve(library, "mpv_set_wakeup_callback", mpv.setWakeupCallback) &&
+           resolve(library, "mpv_stream_cb_add_ro", mpv.streamCbAddRo);
 }
 
 // The structures of the events and nodes are those of the header: same major version, and

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
 #include <QByteArrayList>
 
@@ -42,6 +43,7 @@ struct MpvLibrary
     decltype(&mpv_free_node_contents) freeNodeContents = nullptr;
     decltype(&mpv_wait_event) waitEvent = nullptr;
     decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
+    decltype(&mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
 };
 
 } // namespace zirbel::platform

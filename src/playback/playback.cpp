@@ -85,6 +85,7 @@ void Playback::play()
         list.setCurrentIndex(index < 0 || index >= list.count() ? 0 : index);
         m_needs.seek.setValue(0);
     }
+    emit transportChanged();
 }
 
 void Playback::PlayItem(int i)
@@ -180,6 +181,7 @@ void Playback::setPlayingControls()
     const menus::CommandItems &items = m_needs.items;
     PlaybackView &view = m_needs.view;
     m_paused = false;
+    m_stopped = false;
     enable(items.pause, true);
     view.setButton(8, true, cellOf(8, true));
     view.setButton(9, true, cellOf(9, true));
@@ -207,6 +209,8 @@ void Playback::stopAndReset()
     m_needs.view.hideVideoWindow();
     m_needs.view.restoreMainWindowAfterReset();
     m_videoStatus = QStringLiteral("-1");
+    m_stopped = false;
+    emit transportChanged();
 }
 
 void Playback::setStoppedControls()
@@ -224,6 +228,7 @@ void Playback::pause()
     send(QStringLiteral("pause Movie"));
     m_paused = true;
     setStoppedControls();
+    emit transportChanged();
 }
 
 void Playback::StopCommand()
@@ -233,6 +238,8 @@ void Playback::StopCommand()
     send(QStringLiteral("seek Movie to 0"));
     m_needs.seek.setValue(0);
     setStoppedControls();
+    m_stopped = true;
+    emit transportChanged();
 }
 
 void Playback::seekBy(int direction)
@@ -244,10 +251,15 @@ void Playback::seekBy(int direction)
         position = seek.max();
     if (direction < 0 && position < 0)
         position = 0;
-    seek.setValue(position);
-    if (m_paused)
-        return;
-    send(QStringLiteral("play Movie from %1").arg(m_trackOffset + seek.value()));
+    jumpTo(position);
+}
+
+void Playback::jumpTo(int position)
+{
+    m_needs.seek.setValue(position);
+    if (!m_paused)
+        send(QStringLiteral("play Movie from %1").arg(m_trackOffset + position));
+    emit jumped();
 }
 
 void Playback::forward()

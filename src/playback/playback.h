@@ -59,6 +59,10 @@ public:
     void StopCommand();
     void forward();
     void back();
+    // A jump to that position (ms from the track start): the seek slider moves there and,
+    // unless paused, the medium plays on from there. Forward, Back, the seek slider's release
+    // and the desktop's media controls jump through it.
+    void jumpTo(int position);
     void next();
     void previous();
     // Checks play mode i (0 default, 1 repeat one, 2 repeat list, 3 random).
@@ -77,12 +81,21 @@ public:
     const Needs &needs() const { return m_needs; }
 
     bool pausedFlag() const { return m_paused; }
+    // Stopped by StopCommand and not played since.
+    bool stopped() const { return m_stopped; }
     int playMode() const { return m_playMode; }
     // The start of the current track inside the opened medium (non-zero for CD tracks).
     qint64 trackOffset() const { return m_trackOffset; }
     // "-1" before anything played and after a reset, else the code of the last Play's
     // picture query: "0" video, "263" did not open, anything else audio only.
     const QString &videoStatus() const { return m_videoStatus; }
+
+signals:
+    // Play, Pause, StopCommand or stop-and-reset has run: the transport's state, and with Play
+    // the medium, may have changed.
+    void transportChanged();
+    // The position jumped (jumpTo).
+    void jumped();
 
 private:
     enum class Outcome { Played, TryNext, Reset };
@@ -95,6 +108,7 @@ private:
     Needs m_needs;
     RandomSource m_random;
     bool m_paused = true;
+    bool m_stopped = false;
     int m_playMode = 0;
     qint64 m_trackOffset = 0;
     QString m_videoStatus = QStringLiteral("-1");

@@ -109,7 +109,7 @@ void SliderHandlers::mouseUp(int slider, Button button)
     if (slider == 0) {
         needs.positionTimer.start();
         if (!needs.playlist.isEmpty()) {
-            playFromSlider();
+            m_playback.jumpTo(needs.seek.value());
             setMasterVolume(needs, needs.volume.value());
         }
     }

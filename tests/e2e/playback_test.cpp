@@ -2,6 +2,7 @@
 // private sound server and drawing into the private display.
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -131,6 +132,38 @@ TEST_F(PlaybackEndToEnd, ShowsAVideoInsideTheVideoWindowAndPlaysItsSound)
     }
     EXPECT_GT(bright, total / 3) << bright << " of " << total;
     EXPECT_TRUE(player.terminate());
+}
+
+TEST_F(PlaybackEndToEnd, PlaysAMidiFileWrittenByTheTestWithPauseAndSeek)
+{
+    const QString song = media(QStringLiteral("小 曲.mid"));
+    ASSERT_TRUE(makeMidi(song, 20000));
+
+    PlayerProcess player(m_folder, {song});
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitForPlaying(player.pid())) << player.errorOutput().constData();
+    EXPECT_GT(sinkLoudness(1000), 30.0) << "the notes reach the sound server";
+
+    // Paused, the stream corks; ten steps forward (2 % of 20 s each) move the position 4 s on,
+    // and Play goes on from there.
+    ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<SinkInput> mine = sinkInputsOf(player.pid());
+        return !mine.isEmpty() && mine.first().corked;
+    }));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(typeKey(*window, QStringLiteral("Right")));
+    ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
+    ASSERT_TRUE(waitForPlaying(player.pid()));
+    QThread::msleep(1000);
+    ASSERT_TRUE(player.terminate());
+
+    EXPECT_EQ(saved("history", "max").toInt(), 20000) << "the length of the song";
+    const int time = saved("history", "time").toInt();
+    EXPECT_GE(time, 5000) << "the jump and the playing after it";
+    EXPECT_LT(time, 9000);
 }
 
 TEST_F(PlaybackEndToEnd, AMissingStartFileLeavesThePlayerEmptyAndRunning)

@@ -1,4 +1,5 @@
 #include "platform/mcidevice.h"
+#include "platform/midisynth.h"
 #include "platform/mpvengine.h"
 
 #include "support/application.h"
@@ -277,6 +278,49 @@ TEST_F(MpvEngineTest, SeekWhilePausedReportsTheTargetAndPlaysOnFromIt)
     send(QStringLiteral("play Movie from 5000"));
     EXPECT_TRUE(waitFor([&] { return position() > 5200; }));
     EXPECT_LT(position(), 6500);
+}
+
+// A MIDI file, synthesized, plays like any audio medium: the same sound stream, length, range,
+// pause, seek and balance.
+TEST_F(MpvEngineTest, AMidiFilePlaysLikeAnyAudioMedium)
+{
+    MidiSynthesizer synth;
+    m_engine.setSynthesizer(&synth);
+    const QString song = s_media->filePath(QStringLiteral("曲 子.mid"));
+    ASSERT_TRUE(test::makeMidi(song, 6000));
+    ASSERT_EQ(openMovie(song), mci::Done);
+    EXPECT_EQ(send(QStringLiteral("status Movie length")), QStringLiteral("6000"));
+    EXPECT_EQ(m_device.mciSendString(QStringLiteral("status Movie window handle wait")),
+              mci::UnsupportedFunction);
+
+    send(QStringLiteral("play Movie from 0 to 6000"));
+    ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
+    EXPECT_TRUE(waitFor([&] { return position() > 600; }));
+    const auto [left, right] = channelLevels();
+    EXPECT_GT(left, 30) << "the notes are heard";
+    EXPECT_GT(right, 30);
+
+    send(QStringLiteral("setaudio Movie left volume to 0"));
+    EXPECT_TRUE(waitFor([] {
+        const auto levels = channelLevels();
+        return levels.first < 3 && levels.second > 30;
+    }));
+
+    send(QStringLiteral("pause Movie"));
+    EXPECT_TRUE(waitFor([] { return streamCorked(true); }));
+    send(QStringLiteral("seek Movie to 4000"));
+    EXPECT_EQ(position(), 4000);
+    send(QStringLiteral("play Movie from 4000"));
+    EXPECT_TRUE(waitFor([&] { return position() > 4200; }));
+    ASSERT_TRUE(waitFor([&] { return position() >= 6000; }, 4000));
+    EXPECT_TRUE(m_engine.isOpen()) << "it stays open at its end";
+
+    // A file named as MIDI that is none fails like any unplayable file.
+    const QString fake = s_media->filePath(QStringLiteral("fake.mid"));
+    ASSERT_TRUE(test::writeFile(fake, "not a song\n"));
+    send(QStringLiteral("close Movie"));
+    EXPECT_NE(openMovie(fake), mci::Done);
+    EXPECT_FALSE(m_engine.isOpen());
 }
 
 TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)

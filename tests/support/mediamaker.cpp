@@ -2,6 +2,12 @@
 
 #include "support/testsupport.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace zirbel::test {
 namespace {
 
@@ -38,6 +44,81 @@ bool makeVideo(const QString &path, double seconds, QSize size)
                    QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
                    QStringLiteral("-shortest")},
                   path);
+}
+
+namespace {
+
+void putVarLen(QByteArray &out, quint32 value)
+{
+    QByteArray bytes(1, char(value & 0x7F));
+    while (value >>= 7)
+        bytes.prepend(char(0x80 | (value & 0x7F)));
+    out += bytes;
+}
+
+QByteArray message(std::initializer_list<int> bytes)
+{
+    QByteArray out;
+    for (int b : bytes)
+        out += char(b);
+    return out;
+}
+
+void putBig(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+QByteArray midiFile(const QList<MidiNote> &notes, int endMs)
+{
+    std::map<int, int> channels; // program -> channel, skipping the drum channel 9
+    for (const MidiNote &note : notes) {
+        if (!channels.count(note.program))
+            channels.emplace(note.program,
+                             channels.size() < 9 ? int(channels.size()) : int(channels.size()) + 1);
+    }
+    std::vector<std::pair<int, QByteArray>> events; // (ms, message), stable by insertion
+    for (const auto &[program, channel] : channels)
+        events.push_back({0, message({0xC0 | channel, program})});
+    for (const MidiNote &note : notes) {
+        const int channel = channels[note.program];
+        events.push_back({note.startMs, message({0x90 | channel, note.key, 100})});
+        events.push_back({note.startMs + note.lengthMs, message({0x80 | channel, note.key, 0})});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QByteArray track;
+    int at = 0;
+    // 120 bpm and 500 ticks per quarter note: one tick is one millisecond.
+    track += QByteArray::fromHex("00FF510307A120");
+    for (const auto &[ms, bytes] : events) {
+        putVarLen(track, quint32(ms - at));
+        track += bytes;
+        at = ms;
+    }
+    putVarLen(track, quint32(std::max(0, endMs - at)));
+    track += QByteArray::fromHex("FF2F00");
+
+    QByteArray file("MThd");
+    putBig(file, 6, 4);
+    putBig(file, 0, 2); // format 0
+    putBig(file, 1, 2);
+    putBig(file, 500, 2);
+    file += "MTrk";
+    putBig(file, quint32(track.size()), 4);
+    return file + track;
+}
+
+bool makeMidi(const QString &path, int lengthMs)
+{
+    QList<MidiNote> notes;
+    const int keys[] = {60, 64, 67, 72};
+    for (int ms = 0, i = 0; ms + 400 <= lengthMs; ms += 500, ++i)
+        notes.append({ms, 400, keys[i % 4], 0});
+    return writeFile(path, midiFile(notes, lengthMs));
 }
 
 } // namespace zirbel::test

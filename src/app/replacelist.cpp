@@ -1,0 +1,27 @@
+#include "app/replacelist.h"
+
+#include "platform/files.h"
+#include "playback/playback.h"
+#include "playback/slidervalue.h"
+#include "playlist/listfile.h"
+#include "playlist/playlistmodel.h"
+
+namespace zirbel {
+
+void ReplaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playback,
+                        const QString &path)
+{
+    QStringList paths;
+    if (path.right(4).toLower() == QLatin1String(".m3u")) {
+        playlist::ReadListFile(path, paths);
+        playlist::RemoveDuplicates(paths);
+    } else {
+        paths << platform::ExpandShortPath(path);
+    }
+    list.setPaths(paths);
+    playback.needs().seek.setValue(0);
+    list.setCurrentIndex(0);
+    playback.play();
+}
+
+} // namespace zirbel

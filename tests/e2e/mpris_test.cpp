@@ -1,0 +1,168 @@
+// The real player driven through the desktop's media controls: playerctl on the session's
+// private bus.
+#include "platform/textcodec.h"
+#include "support/desktop.h"
+#include "support/mediamaker.h"
+#include "support/playerprocess.h"
+#include "support/programfolder.h"
+#include "support/soundserver.h"
+#include "support/testsupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace zirbel::test;
+
+namespace {
+
+// playerctl's answer for the player, trimmed; empty when it failed.
+QString ctl(const QStringList &arguments)
+{
+    QByteArray out;
+    if (!runTool(QStringLiteral("playerctl"),
+                 QStringList{QStringLiteral("--player=zirbel")} + arguments, &out, 10000))
+        return {};
+    return QString::fromUtf8(out).trimmed();
+}
+
+double seconds(const QString &text)
+{
+    return text.toDouble();
+}
+
+bool corked(qint64 pid, bool yes)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && mine.first().corked == yes;
+}
+
+class MprisEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_folder.writeOptions("[volume]\r\nbar2=65535\r\n"));
+        ASSERT_TRUE(m_media.isValid());
+    }
+
+    ProgramFolder m_folder;
+    QTemporaryDir m_media;
+};
+
+TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
+{
+    // The first song's title is in its tag; the second has none and goes by its file name.
+    const QString tagged = m_media.filePath(QStringLiteral("01 track.mp3"));
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=frequency=440:duration=30"),
+                         QStringLiteral("-metadata"), QStringLiteral("title=晴天"),
+                         QStringLiteral("-metadata"), QStringLiteral("artist=周杰伦"),
+                         QStringLiteral("-id3v2_version"), QStringLiteral("3"), tagged}));
+    const QString plain = m_media.filePath(QStringLiteral("第二首.mp3"));
+    ASSERT_TRUE(makeTone(plain, 30, 660));
+    const QString list = m_media.filePath(QStringLiteral("two.m3u"));
+    ASSERT_TRUE(writeFile(list, zirbel::platform::toAnsi(tagged + QStringLiteral("\r\n") + plain)));
+
+    PlayerProcess player(m_folder, {list});
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("status")}) == QLatin1String("Playing");
+    })) << ctl({QStringLiteral("status")})
+        << player.errorOutput().constData();
+
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+              QStringLiteral("晴天"));
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
+              QStringLiteral("周杰伦"));
+    EXPECT_NEAR(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
+                30000000, 100000);
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
+              QUrl::fromLocalFile(tagged).toString());
+
+    // Pause and play as the pause and play commands do: the sound stream corks and resumes.
+    ctl({QStringLiteral("play-pause")});
+    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), true); }));
+    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Paused"));
+    // A position set while paused is read back exactly.
+    ctl({QStringLiteral("position"), QStringLiteral("7")});
+    EXPECT_DOUBLE_EQ(seconds(ctl({QStringLiteral("position")})), 7.0);
+    ctl({QStringLiteral("play-pause")});
+    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), false); }));
+    QThread::msleep(600);
+    const double running = seconds(ctl({QStringLiteral("position")}));
+    EXPECT_GT(running, 7.3);
+    EXPECT_LT(running, 10.0);
+
+    // Next and previous change the track, and the window's title follows.
+    ctl({QStringLiteral("next")});
+    EXPECT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+               QStringLiteral("第二首");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("第二首")); }))
+        << windowName(*window);
+    ctl({QStringLiteral("previous")});
+    EXPECT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+               QStringLiteral("晴天");
+    }));
+
+    // A pause pressed in the window is the desktop's pause too.
+    ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
+    EXPECT_TRUE(
+        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Paused"); }));
+
+    // An arrow key's jump reaches a follower as Seeked: paused, only jumps move the position.
+    ctl({QStringLiteral("position"), QStringLiteral("3")});
+    QProcess follow;
+    follow.start(QStringLiteral("playerctl"),
+                 {QStringLiteral("--player=zirbel"), QStringLiteral("--follow"),
+                  QStringLiteral("position")});
+    ASSERT_TRUE(follow.waitForStarted(5000));
+    QByteArray followed;
+    const auto seen = [&](const QByteArray &line) {
+        return waitUntil([&] {
+            follow.waitForReadyRead(100);
+            followed += follow.readAllStandardOutput();
+            return followed.contains(line);
+        });
+    };
+    EXPECT_TRUE(seen("3.000000\n")) << followed.constData();
+    ASSERT_TRUE(typeKey(*window, QStringLiteral("Right"))); // 2 % of 30 s
+    EXPECT_TRUE(seen("3.600000\n")) << followed.constData();
+    follow.kill();
+    follow.waitForFinished(5000);
+
+    EXPECT_TRUE(player.terminate());
+}
+
+TEST_F(MprisEndToEnd, WithoutASessionBusThePlayerPlaysAndSaysNothing)
+{
+    const QString song = m_media.filePath(QStringLiteral("a.mp3"));
+    ASSERT_TRUE(makeTone(song, 10));
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + m_media.filePath(QStringLiteral("nobus")).toUtf8());
+    PlayerProcess player(m_folder, {song});
+    const bool started = player.start();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
+    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), false); }));
+    EXPECT_TRUE(ctl({QStringLiteral("status")}).isEmpty()) << "no player on the session's bus";
+    EXPECT_TRUE(player.terminate());
+    const QByteArray said = player.errorOutput();
+    EXPECT_FALSE(said.contains("DBus") || said.contains("D-Bus")) << said.constData();
+}
+
+} // namespace

@@ -3,8 +3,8 @@
 # session (tools/headless-session: Xvfb, a PulseAudio null sink, a session bus):
 #
 #   1. CPU while playing a MIDI file: the player (fluidsynth rendering into libmpv) against
-#      `fluidsynth -a pulse` (fluidsynth's own PulseAudio driver) on the same file, and what the
-#      sound server spends on each;
+#      `fluidsynth -a pulseaudio` (fluidsynth's own PulseAudio driver) on the same file, and
+#      what the sound server spends on each;
 #   2. memory added by the soundfont: the player's resident memory playing the MIDI file against
 #      playing a WAV file of the same length (libmpv and the sound stream are in both);
 #   3. the media controls while idle: the player without a medium, with and without a session
@@ -111,7 +111,7 @@ folder() {
 
 echo "each figure over $seconds s after 3 s of warm-up; soundfont $soundfont"
 measure "player playing the MIDI file" "$(folder midi)" "$work/song.mid"
-measure "fluidsynth -a pulse on the same file" fluidsynth -a pulse -i -n "$soundfont" "$work/song.mid"
+measure "fluidsynth -a pulseaudio on the same file" fluidsynth -a pulseaudio -i -n "$soundfont" "$work/song.mid"
 measure "player playing a WAV file of the same length" "$(folder wav)" "$work/song.wav"
 measure "player idle, media controls on the bus" "$(folder idle)"
 measure "player idle, no session bus" env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/nobus \

@@ -6,6 +6,8 @@
 #include "app/savedstate.h"
 #include "app/sliderlink.h"
 #include "app/windowview.h"
+#include "lyrics/ui/lyriccommands.h"
+#include "lyrics/ui/lyricwindow.h"
 #include "menus/commanditems.h"
 #include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
@@ -17,6 +19,7 @@
 #include "platform/objectnames.h"
 #include "platform/terminationsignals.h"
 #include "platform/units.h"
+#include "playback/clocktext.h"
 #include "playback/displays.h"
 #include "playback/playback.h"
 #include "playback/sliderhandlers.h"
@@ -74,9 +77,10 @@ Player::Player(QString programFolder, QString commandLine)
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
         WindowView::Windows{*m_form1, *m_form2, *m_form3,
-                            // No lyric window is shown until the lyric commands exist.
-                            [] {
-                                return false;
+                            [this] { return m_lyrics && m_lyrics->shown(); },
+                            [this] {
+                                if (m_lyrics)
+                                    m_lyrics->LyricReg();
                             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -91,6 +95,17 @@ Player::Player(QString programFolder, QString commandLine)
                                   }});
     m_stacking = std::make_unique<shell::Stacking>();
     m_trayIcons = std::make_unique<shell::TrayIcons>();
+    m_lyrics = std::make_unique<LyricCommands>(
+        LyricCommands::Needs{m_programFolder, m_options,
+                             [playlist = m_playlist.get()] {
+                                 return playlist->isEmpty() ? QString() : playlist->currentPath();
+                             },
+                             [seek = m_seek.get()] { return playback::ClockText(seek->value()); },
+                             *m_stacking, *m_trayIcons, items.showlyric,
+                             [main = m_form1.get()] {
+                                 return main->windowIcon();
+                             }});
+    connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
@@ -148,6 +163,7 @@ void Player::connectCommands()
 {
     playback::connectTransportCommands(*m_form2, *m_playback, *m_displays);
     m_listCommands->connectItems(*m_form2);
+    m_lyrics->connectItems(*m_form2);
     m_videoCommands = std::make_unique<playback::VideoCommands>(playback::VideoCommands::Needs{
         *m_form2,
         *m_mci,
@@ -310,6 +326,38 @@ void Player::buildStacking()
                      [checked] {
                          return checked(QStringLiteral("ListonTop"));
                      }});
+    m_stacking->add({[this]() -> QWidget * { return m_lyrics->existing(); },
+                     [this] {
+                         LyricWindow *window = m_lyrics->existing();
+                         QAction *item =
+                             window ? menus::findItem(window->lyricfile, QStringLiteral("lyrictop"))
+                                    : nullptr;
+                         return item && item->isChecked();
+                     }});
+}
+
+// The lyric window passes its keys, double-clicks and its menu square on to the player.
+void Player::connectLyricWindow(LyricWindow *window)
+{
+    prepareWindow(*window);
+    connectKeys(window, window);
+    connect(window, &LyricWindow::mainPopupRequested, this,
+            [this] { m_form2->file->exec(QCursor::pos()); });
+    connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::ToggleMainWindow);
+}
+
+// Hides the main window, or shows it again when it is hidden or minimised.
+void Player::ToggleMainWindow()
+{
+    MainWindow &main = *m_form1;
+    if (main.isVisible() && !main.isMinimized()) {
+        main.tag = QStringLiteral("1");
+        main.hide();
+    } else {
+        main.showNormal();
+        main.raise();
+        main.tag = QStringLiteral("0");
+    }
 }
 
 void Player::prepareWindow(QWidget &window)
@@ -404,6 +452,9 @@ void Player::exitProcedure()
     state.top = platform::pixelsToTwips(place.y(), 1440.0 / m_form1->logicalDpiY());
     writeSavedState(m_options, state);
 
+    // The lyric window's close saves the association list.
+    if (m_lyrics->shown())
+        m_lyrics->lyricquit();
     QCoreApplication::exit(0);
 }
 

@@ -16,8 +16,10 @@ class MainWindow;
 class VideoWindow;
 class SettingsDialog;
 class PlaylistWindow;
+class LyricWindow;
 class WindowView;
 class ListCommands;
+class LyricCommands;
 
 namespace platform {
 class MasterVolume;
@@ -79,6 +81,8 @@ private:
     void loadskin();
     void cycleSkin();
     void connectMainWindow();
+    void connectLyricWindow(LyricWindow *window);
+    void ToggleMainWindow();
     void AutoHideStep();
     void applyIcon(int slider);
     void fillPlaylist();
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<shell::MprisService> m_mpris;
+    std::unique_ptr<LyricCommands> m_lyrics;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

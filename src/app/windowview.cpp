@@ -108,6 +108,12 @@ bool WindowView::lyricWindowShown() const
     return m_windows.lyricShown && m_windows.lyricShown();
 }
 
+void WindowView::LyricReg()
+{
+    if (m_windows.lyricReg)
+        m_windows.lyricReg();
+}
+
 void WindowView::restoreMainWindowAfterReset()
 {
     MainWindow &main = m_windows.main;

@@ -28,6 +28,7 @@ public:
         SettingsDialog &settings;
         // The lyric window shown flag (false while there is no lyric window).
         std::function<bool()> lyricShown;
+        std::function<void()> lyricReg;
     };
 
     WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize);
@@ -46,6 +47,7 @@ public:
     void setVideoWindowText(const QString &text) override;
     void rememberVideoGeometry() override;
     bool lyricWindowShown() const override;
+    void LyricReg() override;
     void restoreMainWindowAfterReset() override;
 
 private:

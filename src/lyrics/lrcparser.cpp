@@ -25,15 +25,52 @@ constexpr qsizetype kMaxLineText = 1024;
 // order of equal keys can then differ.
 constexpr std::size_t kExchangeSortLimit = 8192;
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
 // A tag that takes the text after it: 7 or 10 characters ([mm:ss] or [mm:ss.xx]) with a
-// decimal digit after the "[".
+// decimal digit after the "[", or a time tag with three digits of fraction.
 bool takesText(const QString &tag)
 {
-    if (tag.size() != 7 && tag.size() != 10) {
-        return false;
+    if (tag.size() == 7 || tag.size() == 10) {
+        return isDigit(tag.at(1));
     }
-    const QChar second = tag.at(1);
-    return second >= u'0' && second <= u'9';
+    return isTimeTag(tag);
+}
+
+// Many lyric files write one-digit minutes ([m:ss], [m:ss.xx], [m:ss.xxx]); they are
+// given two, so that characters 2 to 6 are the time key as for every other time tag.
+QString withTwoDigitMinutes(const QString &tag)
+{
+    if (tag.size() >= 6 && tag.at(2) == u':' && isTimeTag(QStringLiteral("[0") + tag.mid(1))) {
+        return QStringLiteral("[0") + tag.mid(1);
+    }
+    return tag;
+}
+
+// The value of an [offset:n] tag in milliseconds ("+" or "-" allowed), or nothing.
+std::optional<qint64> offsetOf(const QString &tag)
+{
+    if (!tag.startsWith(QLatin1String("[offset:"), Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    QStringView value = QStringView(tag).mid(8, tag.size() - 9).trimmed();
+    const bool negative = value.startsWith(u'-');
+    if (negative || value.startsWith(u'+')) {
+        value = value.mid(1);
+    }
+    if (!allDigits(value) || value.size() > 9) {
+        return std::nullopt;
+    }
+    const qint64 ms = value.toLongLong();
+    return negative ? -ms : ms;
 }
 
 QString cappedLineText(const QString &text, qsizetype from, qsizetype length)
@@ -138,7 +175,7 @@ QStringList lrcEntries(const QString &input)
             if (close < 0) {
                 break; // A "[" that is never closed ends the lyric.
             }
-            const QString tag = text.mid(pos, close - pos + 1);
+            const QString tag = withTwoDigitMinutes(text.mid(pos, close - pos + 1));
             if (takesText(tag)) {
                 waiting.push_back(entries.size());
             }
@@ -156,16 +193,81 @@ QStringList lrcEntries(const QString &input)
         if (lineBreak > pos) {
             lineText = cappedLineText(text, pos, lineBreak - pos);
         }
-        for (const qsizetype index : waiting) {
-            entries[index] += lineText;
+        // A tag counts as waiting for text by its length alone, so a tag that received
+        // the empty text of a line break before any text of the file waits on.
+        if (!lineText.isEmpty()) {
+            for (const qsizetype index : waiting) {
+                entries[index] += lineText;
+            }
+            waiting.clear();
         }
-        waiting.clear();
         pos = text.indexOf(u'[', pos);
         if (pos < 0) {
             break;
         }
     }
+    // The last [offset:n] moves every time tag: a positive offset shows the lines earlier.
+    std::optional<qint64> offset;
+    for (const QString &entry : std::as_const(entries)) {
+        if (const std::optional<qint64> value = offsetOf(entry)) {
+            offset = value;
+        }
+    }
+    if (offset && *offset != 0) {
+        for (QString &entry : entries) {
+            entry = shiftTimeTag(entry, -*offset);
+        }
+    }
     return sortedByTimeKey(entries);
+}
+
+bool isTimeTag(QStringView tag)
+{
+    // "[" minutes ":" seconds, then "." and two or three digits of fraction or nothing,
+    // then "]".
+    if (tag.size() < 6 || tag.front() != u'[' || tag.back() != u']') {
+        return false;
+    }
+    const QStringView inner = tag.mid(1, tag.size() - 2);
+    const qsizetype colon = inner.indexOf(u':');
+    if (colon < 1 || colon > 2 || !allDigits(inner.left(colon))) {
+        return false;
+    }
+    const QStringView rest = inner.mid(colon + 1);
+    if (rest.size() < 2 || !allDigits(rest.left(2))) {
+        return false;
+    }
+    if (rest.size() == 2) {
+        return true;
+    }
+    return rest.at(2) == u'.' && (rest.size() == 5 || rest.size() == 6) && allDigits(rest.mid(3));
+}
+
+QString shiftTimeTag(const QString &entry, qint64 deltaMs)
+{
+    const qsizetype close = entry.indexOf(u']');
+    if (close < 0 || !isTimeTag(QStringView(entry).left(close + 1)) || entry.at(3) != u':') {
+        return entry;
+    }
+    const qsizetype fractionDigits = close > 6 ? close - 7 : 0;
+    qint64 ms = QStringView(entry).mid(1, 2).toLongLong() * 60000 +
+                QStringView(entry).mid(4, 2).toLongLong() * 1000;
+    if (fractionDigits > 0) {
+        const qint64 fraction = QStringView(entry).mid(7, fractionDigits).toLongLong();
+        ms += fractionDigits == 2 ? fraction * 10 : fraction;
+    }
+    // Two digits of minutes hold at most 99:59 and whatever fraction.
+    constexpr qint64 kLast = 99 * 60000 + 59999;
+    ms = std::clamp<qint64>(ms + deltaMs, 0, kLast);
+    QString tag = QStringLiteral("[%1:%2")
+                      .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+                      .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'));
+    if (fractionDigits == 2) {
+        tag += QStringLiteral(".%1").arg(ms % 1000 / 10, 2, 10, QLatin1Char('0'));
+    } else if (fractionDigits == 3) {
+        tag += QStringLiteral(".%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    }
+    return tag + entry.mid(close);
 }
 
 LyricSheet LyricParse(const QString &text, const QString &baseName)

@@ -20,7 +20,20 @@ struct LyricSheet
 // included). Text before the first "[" is ignored, and so is text on a line that does
 // not start with a tag. A "[" with no "]" after it ends parsing: it and everything after
 // it are dropped.
+//
+// Besides [mm:ss] and [mm:ss.xx], time tags with one-digit minutes (given a leading "0")
+// and with three digits of fraction take text. The last [offset:n] tag (milliseconds,
+// positive shows the lines earlier) moves every time tag before the sort.
 QStringList lrcEntries(const QString &text);
+
+// A time tag: "[", one or two digits of minutes, ":", two digits of seconds, optionally
+// "." and two or three digits of fraction, "]".
+bool isTimeTag(QStringView tag);
+
+// The entry with its time tag moved by deltaMs, written in the form it had (two digits
+// of minutes, the same number of fraction digits), kept within 00:00 and 99:59.
+// Entries without a two-digit-minute time tag come back unchanged.
+QString shiftTimeTag(const QString &entry, qint64 deltaMs);
 
 // The time key of an entry: its characters 2 to 6 (mm:ss after the "["). Keys compare
 // as text by character code; hundredths never take part.

@@ -169,7 +169,9 @@ Playback::Outcome Playback::openAndStart()
              .arg(m_trackOffset + m_needs.seek.value())
              .arg(m_trackOffset + lengthMs));
 
-    if (!view.lyricWindowShown())
+    if (view.lyricWindowShown())
+        view.LyricReg();
+    else
         show(items.showlyric, true);
 
     setPlayingControls();
@@ -208,6 +210,7 @@ void Playback::stopAndReset()
     list.clear();
     m_needs.view.hideVideoWindow();
     m_needs.view.restoreMainWindowAfterReset();
+    m_needs.view.LyricReg();
     m_videoStatus = QStringLiteral("-1");
     m_stopped = false;
     emit transportChanged();

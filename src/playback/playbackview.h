@@ -40,6 +40,8 @@ public:
 
     // The lyric window shown flag.
     virtual bool lyricWindowShown() const = 0;
+    // The lyric window's LyricReg: the lyric of the current medium, reloaded.
+    virtual void LyricReg() = 0;
     // After the playlist was emptied: the main window comes back when the user hid it and
     // it has no notification-area icon to come back from.
     virtual void restoreMainWindowAfterReset() = 0;

@@ -45,10 +45,10 @@ TEST(LyricParse, Grammar)
          QStringLiteral("[00:10]a\r\n[00:12]\r\n[00:15]b"),
          kBaseName + kNoArtist,
          {QStringLiteral("[00:10]a"), QStringLiteral("[00:12]a"), QStringLiteral("[00:15]b")}},
-        {"a bare tag before any text stays empty and is removed",
-         QStringLiteral("[00:00]\n[00:03]x"),
+        {"a bare tag before any text waits for the first text",
+         QStringLiteral("[00:00.00]\n[00:03]x"),
          kBaseName + kNoArtist,
-         {QStringLiteral("[00:03]x")}},
+         {QStringLiteral("[00:00.00]x"), QStringLiteral("[00:03]x")}},
         {"text is never appended twice",
          QStringLiteral("[00:12]abc\n[00:15]hello"),
          kBaseName + kNoArtist,
@@ -67,10 +67,26 @@ TEST(LyricParse, Grammar)
          kBaseName + kNoArtist,
          {QStringLiteral("[00:30]z"), QStringLiteral("[01:02.10]y"),
           QStringLiteral("[01:02.50]x")}},
-        {"only 7 and 10 character tags with a digit take text",
-         QStringLiteral("[0:01]a\n[00:01.000]b\n[00:02]c\n[00:03.50]d\n[1x:yz]e\n[ab:cd]f"),
+        {"7 and 10 character tags with a digit and the time tag variants take text",
+         QStringLiteral("[0:01]a\n[00:01.000]b\n[00:02]c\n[00:03.50]d\n[1x:yz]e\n[ab:cd]f\n"
+                        "[4:05.10]g\n[00:1]h\n[00:01.5]i\n[123:00]j"),
          kBaseName + kNoArtist,
-         {QStringLiteral("[00:02]c"), QStringLiteral("[00:03.50]d"), QStringLiteral("[1x:yz]e")}},
+         {QStringLiteral("[00:01]a"), QStringLiteral("[00:01.000]b"), QStringLiteral("[00:02]c"),
+          QStringLiteral("[00:03.50]d"), QStringLiteral("[04:05.10]g"),
+          QStringLiteral("[1x:yz]e")}},
+        {"a positive offset shows every line earlier, in the form it was written",
+         QStringLiteral("[offset:+1500]\n[00:01.00]a\n[0:10]b\n[01:00.250]c\n[ti:T]"),
+         QStringLiteral("T") + kNoArtist,
+         {QStringLiteral("[00:00.00]a"), QStringLiteral("[00:08]b"),
+          QStringLiteral("[00:58.750]c")}},
+        {"a negative offset shows them later; the last offset tag counts",
+         QStringLiteral("[offset:300]\n[OFFSET:-700]\n[00:59.50]a\n[99:59.90]b"),
+         kBaseName + kNoArtist,
+         {QStringLiteral("[01:00.20]a"), QStringLiteral("[99:59.99]b")}},
+        {"an offset that is no number moves nothing",
+         QStringLiteral("[offset:soon]\n[00:02]a"),
+         kBaseName + kNoArtist,
+         {QStringLiteral("[00:02]a")}},
         {"other tags, empty entries and a tag ending the file are removed",
          QStringLiteral("[al:Album]\r\n[by:Me]\r\n[offset:0]\r\n[00:03]x\r\n[00:04]\r\n[00:05]"),
          kBaseName + kNoArtist,
@@ -129,7 +145,7 @@ TEST(LyricParse, ArbitraryInputGivesWellFormedSortedLines)
             const QString &line = sheet.lines.at(i);
             ASSERT_TRUE(line.startsWith(u'['));
             const qsizetype close = line.indexOf(u']');
-            ASSERT_TRUE(close == 6 || close == 9);
+            ASSERT_TRUE(close == 6 || close == 9 || close == 10);
             ASSERT_LT(close + 1, line.size());
             if (i > 0) {
                 ASSERT_LE(lrcTimeKey(sheet.lines.at(i - 1)), lrcTimeKey(line));

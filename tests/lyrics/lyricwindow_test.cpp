@@ -119,25 +119,18 @@ TEST_F(LyricWindowTest, ControlsExistWithTheirDesignValues)
 
     // Only the header exists until a lyric is loaded.
     ASSERT_EQ(window.Label1.size(), 1u);
-    const QLabel *header = window.Label1.front();
+    const LyricLabel *header = window.Label1.front();
     EXPECT_EQ(header->objectName(), QStringLiteral("Label1(0)"));
     EXPECT_EQ(header->parentWidget(), strip);
     EXPECT_FALSE(header->autoFillBackground()) << "transparent";
-    EXPECT_EQ(header->palette().color(QPalette::WindowText), QColor(0, 0xC0, 0));
+    EXPECT_EQ(header->textColor(), QColor(0, 0xC0, 0));
 
     ASSERT_NE(window.Timer1, nullptr);
     EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));
     EXPECT_EQ(window.Timer1->interval(), 500);
     EXPECT_FALSE(window.Timer1->isSingleShot());
-
-    // The two lists are storage that no user ever sees, even with the window shown.
-    for (const auto &[list, name] : {std::pair{window.List1, "List1"}, {window.List2, "List2"}}) {
-        ASSERT_NE(list, nullptr) << name;
-        EXPECT_EQ(list->objectName(), QLatin1String(name));
-        EXPECT_EQ(list->parentWidget(), &window) << name;
-        EXPECT_FALSE(list->isVisible()) << name;
-        EXPECT_EQ(list->count(), 0) << name;
-    }
+    EXPECT_TRUE(window.List1.isEmpty());
+    EXPECT_FALSE(window.associated());
 }
 
 TEST_F(LyricWindowTest, ResizeStretchesSurfaceAndStripAndBringsTheHeaderBack)
@@ -145,7 +138,7 @@ TEST_F(LyricWindowTest, ResizeStretchesSurfaceAndStripAndBringsTheHeaderBack)
     LyricWindow window;
     window.show();
     QWidget *strip = window.Picture1[0];
-    QLabel *header = window.Label1.front();
+    LyricLabel *header = window.Label1.front();
     // Where a scrolling banner and a centred line may have left them.
     strip->setGeometry(0, -40, window.width(), 700);
     header->move(150, 12);

@@ -222,6 +222,21 @@ TEST_F(PlaybackTest, ACdTrackPlaysItsRangeOfTheDisc)
     EXPECT_EQ(m_view.labels[0], S("01:01"));
 }
 
+TEST_F(PlaybackTest, PlayReloadsTheLyricWhileTheLyricWindowIsOpen)
+{
+    m_list.append({file("a.mp3")});
+    m_view.lyricShown = true;
+    m_items.showlyric->setVisible(false);
+    m_playback->play();
+    EXPECT_EQ(m_view.lyricReloads, 1);
+    EXPECT_FALSE(m_items.showlyric->isVisible());
+
+    m_view.lyricShown = false;
+    m_playback->play();
+    EXPECT_EQ(m_view.lyricReloads, 1);
+    EXPECT_TRUE(m_items.showlyric->isVisible());
+}
+
 TEST_F(PlaybackTest, StopAndResetClosesEverythingAndEmptiesTheList)
 {
     m_list.append({file("a.mp3")});
@@ -232,6 +247,7 @@ TEST_F(PlaybackTest, StopAndResetClosesEverythingAndEmptiesTheList)
     EXPECT_TRUE(m_list.isEmpty());
     EXPECT_EQ(m_playback->videoStatus(), S("-1"));
     EXPECT_EQ(m_view.mainWindowRestores, 1);
+    EXPECT_EQ(m_view.lyricReloads, 1) << "the lyric follows the emptied list";
 
     m_mci.clearSent();
     m_playback->stopAndReset();

@@ -56,13 +56,26 @@ bool typeKey(const QString &window, const QString &key)
            xdotool({QStringLiteral("key"), key});
 }
 
-bool altQ(const QString &window)
+bool altKey(const QString &window, const QString &key)
 {
     return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}) &&
            xdotool({QStringLiteral("keydown"), QStringLiteral("alt")}) &&
-           xdotool({QStringLiteral("keydown"), QStringLiteral("q")}) &&
-           xdotool({QStringLiteral("keyup"), QStringLiteral("q")}) &&
+           xdotool({QStringLiteral("keydown"), key}) && xdotool({QStringLiteral("keyup"), key}) &&
            xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+}
+
+bool altQ(const QString &window)
+{
+    return altKey(window, QStringLiteral("q"));
+}
+
+bool pressKeys(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (!xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), key}))
+            return false;
+    }
+    return true;
 }
 
 bool clickAt(const QString &window, QPoint at, int button)

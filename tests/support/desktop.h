@@ -22,6 +22,10 @@ QRect windowGeometry(const QString &window);
 bool typeKey(const QString &window, const QString &key);
 // Alt+Q as a person types it: Alt stays down while Q goes down and up.
 bool altQ(const QString &window);
+// Alt with another key (its X name), the same way.
+bool altKey(const QString &window, const QString &key);
+// Keys typed one after the other into whatever has the keyboard (an open menu, a dialog).
+bool pressKeys(const QStringList &keys);
 // Moves the pointer to a point of the window (window pixels) and clicks a mouse button
 // there (1 left, 3 right).
 bool clickAt(const QString &window, QPoint at, int button = 1);

@@ -19,6 +19,7 @@ public:
     bool videoShown = false;
     int mainWindowRestores = 0;
     bool lyricShown = false;
+    int lyricReloads = 0;
     QString suffix;
     QString mainText;
     QString videoText;
@@ -42,6 +43,7 @@ public:
     void setVideoWindowText(const QString &text) override { videoText = text; }
     void rememberVideoGeometry() override { ++geometryRemembered; }
     bool lyricWindowShown() const override { return lyricShown; }
+    void LyricReg() override { ++lyricReloads; }
     void restoreMainWindowAfterReset() override { ++mainWindowRestores; }
 };
 

@@ -1,17 +1,27 @@
 #include "lyrics/ui/lyricwindow.h"
 
+#include "lyrics/lyricsync.h"
 #include "menus/menutree.h"
 #include "menus/ui/menubuilder.h"
 #include "platform/objectnames.h"
 #include "platform/units.h"
+#include "skin/ui/windowdrag.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QCursor>
-#include <QLabel>
-#include <QListWidget>
+#include <QEasingCurve>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPropertyAnimation>
 #include <QTimer>
+#include <QWindow>
+
+#include <cmath>
 
 namespace zirbel {
 namespace {
@@ -22,9 +32,13 @@ constexpr int kDesignTopTwips = 1230;
 constexpr int kDesignWidthTwips = 3975;
 constexpr int kDesignHeightTwips = 4455;
 constexpr int kMenuSquareTwips = 160;
-// Every resize brings the header back to this distance from the left edge.
-constexpr int kHeaderLeftTwips = 300;
 constexpr int kTimerIntervalMs = 500;
+// How long the strip eases to the next centred line; the banner glides for a whole tick.
+constexpr int kStripMotionMs = 280;
+// The border a press resizes the window by, in pixels.
+constexpr int kResizeBorder = 5;
+// Line labels reach far beyond any window's right edge; the strip clips them.
+constexpr int kLineWidth = 8192;
 
 using platform::arrayName;
 using platform::twipsToPixels;
@@ -40,12 +54,20 @@ QWidget *picture(QWidget *parent, int index, const QColor &background)
     return widget;
 }
 
-QListWidget *hiddenList(QWidget *parent, const QString &name)
+void setBackground(QWidget *widget, const QColor &color)
 {
-    auto *list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setVisible(false);
-    return list;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+QWidget *lineHolder(QWidget *strip)
+{
+    auto *holder = new QWidget(strip);
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    holder->setAttribute(Qt::WA_NoSystemBackground);
+    holder->hide();
+    return holder;
 }
 
 } // namespace
@@ -58,44 +80,282 @@ LyricWindow::LyricWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Zirbel_歌词SHOW"));
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
+    setMinimumSize(2 * twipsToPixels(kMenuSquareTwips), 2 * twipsToPixels(kMenuSquareTwips));
 
     QWidget *surface = picture(this, 1, Qt::black);
     // The surface drags the window, and its pointer says so.
     surface->setCursor(Qt::SizeAllCursor);
     surface->setAcceptDrops(true);
+    surface->setMouseTracking(true);
+    surface->installEventFilter(this);
 
     QWidget *strip = picture(surface, 0, Qt::black);
-    strip->setCursor(Qt::ArrowCursor);
+    // Presses, double-clicks and drops on the strip and its labels are the surface's.
+    strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Created after the strip so that it stays above it while the strip scrolls.
     QWidget *menuSquare = picture(surface, 2, palette().color(QPalette::WindowText));
     menuSquare->setCursor(Qt::ArrowCursor);
     menuSquare->setToolTip(QStringLiteral("文件菜单(File)"));
     menuSquare->setGeometry(0, 0, twipsToPixels(kMenuSquareTwips), twipsToPixels(kMenuSquareTwips));
+    menuSquare->installEventFilter(this);
 
     Picture1 = {strip, surface, menuSquare};
 
-    auto *header = new QLabel(strip);
+    m_style.font = font();
+    m_style.flippedFont = font();
+    m_style.flippedFont.setBold(!font().bold());
+    m_style.normal = QColor(0, 0xC0, 0);
+    auto *header = new LyricLabel(m_style, strip);
     header->setObjectName(arrayName("Label1", 0));
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::WindowText, QColor(0, 0xC0, 0));
-    header->setPalette(headerPalette);
     header->adjustSize();
     Label1.push_back(header);
+    m_lines = lineHolder(strip);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalMs);
 
-    List1 = hiddenList(this, QStringLiteral("List1"));
-    List2 = hiddenList(this, QStringLiteral("List2"));
-
     lyricfile = new QMenu(QStringLiteral("文件(&F)"), this);
     lyricfile->setObjectName(QStringLiteral("lyricfile"));
     menus::buildMenu(lyricfile, menus::lyricFileMenu());
 
+    m_stripMotion = new QPropertyAnimation(strip, "pos", this);
+    m_stripMotion->setDuration(kStripMotionMs);
+    m_stripMotion->setEasingCurve(QEasingCurve::OutCubic);
+    m_headerMotion = new QPropertyAnimation(header, "pos", this);
+    m_headerMotion->setDuration(kTimerIntervalMs);
+
+    m_drag = new WindowDrag(*this);
+
     strip->setGeometry(0, 0, width(), height());
     layoutControls();
+}
+
+LyricWindow::~LyricWindow() = default;
+
+double LyricWindow::twipsPerPixelX() const
+{
+    return 1440.0 / logicalDpiX();
+}
+
+double LyricWindow::twipsPerPixelY() const
+{
+    return 1440.0 / logicalDpiY();
+}
+
+QColor LyricWindow::toColor(lyrics::ColorRef color) const
+{
+    if (color & lyrics::kSystemColor) {
+        // The system colours the design uses: window text and the window itself.
+        switch (color & 0xFF) {
+        case 5:
+            return palette().color(QPalette::Base);
+        case 8:
+            return palette().color(QPalette::WindowText);
+        case 15:
+            return palette().color(QPalette::Button);
+        default:
+            return palette().color(QPalette::WindowText);
+        }
+    }
+    return QColor(lyrics::redOf(color), lyrics::greenOf(color), lyrics::blueOf(color));
+}
+
+lyrics::ColorRef LyricWindow::toColorRef(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return lyrics::colorRef(rgb.red(), rgb.green(), rgb.blue());
+}
+
+QColor LyricWindow::backColor() const
+{
+    return Picture1[0]->palette().color(QPalette::Window);
+}
+
+void LyricWindow::setBackColor(const QColor &color)
+{
+    setBackground(Picture1[0], color);
+    setBackground(Picture1[1], color);
+}
+
+void LyricWindow::clearLines()
+{
+    settle();
+    Label1.front()->move(0, 0);
+    m_headerLeftTwips = 0;
+    // Dropping the holder drops every line label in one pass.
+    delete m_lines;
+    Label1.resize(1);
+    m_lines = lineHolder(Picture1[0]);
+}
+
+void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppearance &appearance)
+{
+    // The settings are applied before the lines are laid out, so the layout uses the
+    // heights the lines are drawn with.
+    QFont chosen = font();
+    chosen.setFamily(appearance.fontName);
+    // The font selection keeps the window's size for a size of 0 (or any other size a
+    // font cannot have).
+    if (appearance.fontSize > 0)
+        chosen.setPointSizeF(appearance.fontSize);
+    chosen.setBold(appearance.fontBold);
+    chosen.setItalic(appearance.fontItalic);
+    chosen.setUnderline(appearance.fontUnderline);
+    chosen.setStrikeOut(appearance.fontStrikethru);
+    m_style.font = chosen;
+    m_style.flippedFont = chosen;
+    m_style.flippedFont.setBold(!chosen.bold());
+    m_style.normal = toColor(appearance.foreColor);
+    m_highlightColor = toColor(appearance.nowColor);
+    setBackColor(toColor(appearance.backColor));
+
+    LyricLabel *top = Label1.front();
+    top->setText(header);
+    top->setColor(QColor());
+    top->setFlipped(false);
+    top->adjustSize();
+    if (associated()) {
+        m_headerLeftTwips = lyrics::kHeaderLeft;
+        placeHeader();
+        Label1.reserve(std::size_t(List1.size()) + 1);
+        for (qsizetype d = 0; d < List1.size(); ++d) {
+            const QString &entry = List1.at(d);
+            auto *label = new LyricLabel(m_style, m_lines);
+            label->setObjectName(arrayName("Label1", int(d) + 1));
+            label->setText(entry.mid(entry.indexOf(u']') + 1));
+            Label1.push_back(label);
+        }
+    }
+    layoutLines();
+    m_lines->show();
+    top->update();
+}
+
+void LyricWindow::setLabelFont(const QFont &font, const QColor &normal)
+{
+    m_style.font = font;
+    m_style.flippedFont = font;
+    m_style.flippedFont.setBold(!font.bold());
+    m_style.normal = normal;
+    // Every label takes the font and the colour, the highlighted one included, until the
+    // next tick highlights it again.
+    for (const int index : {0, m_highlighted}) {
+        if (index < int(Label1.size())) {
+            Label1[std::size_t(index)]->setColor(QColor());
+            Label1[std::size_t(index)]->setFlipped(false);
+        }
+    }
+    Label1.front()->adjustSize();
+    layoutLines();
+    Picture1[0]->update();
+}
+
+// The lines below the header, the strip's height to let the last one reach the centre.
+void LyricWindow::layoutLines()
+{
+    QWidget *strip = Picture1[0];
+    const double tppY = twipsPerPixelY();
+    LyricLabel *top = Label1.front();
+    const int lineHeight = QFontMetrics(m_style.font).height();
+    const std::vector<double> heights(Label1.size() - 1, lineHeight * tppY);
+    const std::vector<double> tops = lyrics::lineTops(top->y() * tppY, heights);
+    const int left = twipsToPixels(lyrics::kLineLeft, twipsPerPixelX());
+    m_lines->setGeometry(0, 0, kLineWidth,
+                         tops.empty() ? 0 : int(std::lround(tops.back() / tppY)) + lineHeight);
+    for (std::size_t d = 1; d < Label1.size(); ++d)
+        Label1[d]->setGeometry(left, int(std::lround(tops[d - 1] / tppY)), kLineWidth, lineHeight);
+    const LyricLabel *last = Label1.back();
+    const double height =
+        lyrics::stripHeight(last->y() * tppY, last->height() * tppY, Picture1[1]->height() * tppY);
+    strip->resize(width(), int(std::lround(height / tppY)));
+}
+
+void LyricWindow::tick(const QString &now)
+{
+    const double tppY = twipsPerPixelY();
+    const double innerHeight = Picture1[1]->height() * tppY;
+    LyricLabel *header = Label1.front();
+    if (!associated()) {
+        setStripTop(
+            twipsToPixels(lyrics::bannerStripTop(innerHeight, header->height() * tppY), tppY),
+            false);
+        const double tppX = twipsPerPixelX();
+        const double next = lyrics::nextBannerLeft(m_headerLeftTwips, header->width() * tppX,
+                                                   Picture1[0]->width() * tppX);
+        // The banner glides on; its jump back to the right edge is immediate.
+        setHeaderLeft(next, next < m_headerLeftTwips);
+        return;
+    }
+
+    // The label of the last tick goes back to the header's look (the header itself takes
+    // its own boldness here, so a highlighted header alternates).
+    const bool headerFlipped = header->isFlipped();
+    if (m_highlighted < int(Label1.size())) {
+        LyricLabel *previous = Label1[std::size_t(m_highlighted)];
+        previous->setColor(QColor());
+        previous->setFlipped(headerFlipped);
+    }
+    const int k = lyrics::highlightIndex(List1, now);
+    LyricLabel *current = Label1[std::size_t(std::min<int>(k, int(Label1.size()) - 1))];
+    current->setColor(m_highlightColor);
+    current->setFlipped(!header->isFlipped());
+    if (k == 0)
+        current->adjustSize();
+    m_highlighted = k;
+    const int top = lyrics::centredStripTop(innerHeight, current->height() * tppY,
+                                            (current->mapTo(Picture1[0], QPoint(0, 0)).y()) * tppY);
+    setStripTop(twipsToPixels(top, tppY), true);
+}
+
+void LyricWindow::setStripTop(int topPixels, bool smooth)
+{
+    QWidget *strip = Picture1[0];
+    const QPoint target(0, topPixels);
+    if (target == m_stripTarget && m_stripMotion->state() == QAbstractAnimation::Running)
+        return;
+    m_stripTarget = target;
+    m_stripMotion->stop();
+    if (!smooth || !isVisible() || strip->pos() == target) {
+        strip->move(target);
+        return;
+    }
+    m_stripMotion->setStartValue(strip->pos());
+    m_stripMotion->setEndValue(target);
+    m_stripMotion->start();
+}
+
+void LyricWindow::setHeaderLeft(double twips, bool smooth)
+{
+    m_headerLeftTwips = twips;
+    m_headerMotion->stop();
+    LyricLabel *header = Label1.front();
+    const QPoint target(twipsToPixels(twips, twipsPerPixelX()), header->y());
+    if (!smooth || !isVisible()) {
+        header->move(target);
+        return;
+    }
+    m_headerMotion->setStartValue(header->pos());
+    m_headerMotion->setEndValue(target);
+    m_headerMotion->start();
+}
+
+void LyricWindow::placeHeader()
+{
+    m_headerMotion->stop();
+    LyricLabel *header = Label1.front();
+    header->move(twipsToPixels(m_headerLeftTwips, twipsPerPixelX()), header->y());
+}
+
+void LyricWindow::settle()
+{
+    if (m_stripMotion->state() == QAbstractAnimation::Running) {
+        m_stripMotion->stop();
+        Picture1[0]->move(m_stripTarget);
+    }
+    if (m_headerMotion->state() == QAbstractAnimation::Running)
+        placeHeader();
 }
 
 void LyricWindow::resizeEvent(QResizeEvent *event)
@@ -105,13 +365,111 @@ void LyricWindow::resizeEvent(QResizeEvent *event)
 }
 
 // The surface fills the window and the strip its width; the strip's top and height
-// belong to the timer and the lyric rebuild.
+// belong to the timer and the lyric rebuild. The header comes back to 300 twips.
 void LyricWindow::layoutControls()
 {
     QWidget *strip = Picture1[0];
     Picture1[1]->setGeometry(rect());
     strip->setGeometry(0, strip->y(), width(), strip->height());
-    Label1.front()->move(twipsToPixels(kHeaderLeftTwips), Label1.front()->y());
+    m_headerLeftTwips = lyrics::kHeaderLeft;
+    placeHeader();
+}
+
+void LyricWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    emit closeRequested();
+}
+
+Qt::Edges LyricWindow::edgesAt(QPoint p) const
+{
+    Qt::Edges edges;
+    if (p.x() < kResizeBorder)
+        edges |= Qt::LeftEdge;
+    if (p.x() >= width() - kResizeBorder)
+        edges |= Qt::RightEdge;
+    if (p.y() < kResizeBorder)
+        edges |= Qt::TopEdge;
+    if (p.y() >= height() - kResizeBorder)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool LyricWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool onSquare = watched == Picture1[2];
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        if (onSquare) {
+            emit mainPopupRequested();
+            // The popup may have taken the release; only a button still held drags.
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+                return true;
+        } else if (const Qt::Edges edges =
+                       edgesAt(mapFromGlobal(mouse->globalPosition().toPoint()));
+                   edges && windowHandle() && windowHandle()->startSystemResize(edges)) {
+            return true;
+        }
+        m_drag->start(mouse, 0);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_drag->follow(mouse))
+            return true;
+        if (!onSquare) {
+            const Qt::Edges edges = edgesAt(mapFromGlobal(mouse->globalPosition().toPoint()));
+            Qt::CursorShape shape = Qt::SizeAllCursor;
+            if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+                shape = Qt::SizeFDiagCursor;
+            else if (edges == (Qt::RightEdge | Qt::TopEdge) ||
+                     edges == (Qt::LeftEdge | Qt::BottomEdge))
+                shape = Qt::SizeBDiagCursor;
+            else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+                shape = Qt::SizeHorCursor;
+            else if (edges)
+                shape = Qt::SizeVerCursor;
+            Picture1[1]->setCursor(shape);
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (m_drag->end(mouse))
+            return true;
+        if (mouse->button() == Qt::RightButton && !onSquare) {
+            emit lyricMenuRequested();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            emit toggleMainWindowRequested();
+            return true;
+        }
+        break;
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDragEnterEvent *>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData()->hasUrls()) {
+            drop->acceptProposedAction();
+            emit filesDropped(drop->mimeData()->urls());
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zirbel

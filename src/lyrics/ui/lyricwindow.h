@@ -1,48 +1,120 @@
 #pragma once
 
+#include "lyrics/lyricappearance.h"
+#include "lyrics/lyricassociations.h"
+#include "lyrics/lyricsync.h"
+#include "lyrics/ui/lyriclabel.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <vector>
 
-class QLabel;
-class QListWidget;
 class QMenu;
+class QPropertyAnimation;
 class QTimer;
+class QUrl;
 
 namespace zirbel {
+
+class WindowDrag;
 
 // The lyric window Form6: a title-less, resizable window whose client surface holds a
 // content strip with the lyric header and one label per timed line, a small square that
 // opens the main popup, and the popup menu lyricfile. Created hidden and only ever
-// hidden, never destroyed, until the player ends.
+// hidden, never destroyed, until the player ends. It draws what its commands give it;
+// the rules live in lyrics/ (lyricsync.h) and its commands unit.
 class LyricWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit LyricWindow(QWidget *parent = nullptr);
+    ~LyricWindow() override;
 
     // Picture1(0) the content strip that carries the labels, Picture1(1) the client
     // surface under everything, Picture1(2) the small menu square in its top-left corner.
     std::array<QWidget *, 3> Picture1{};
-    // Label1(0) is the lyric header; the line labels are added behind it at run time.
-    std::vector<QLabel *> Label1;
+    // Label1(0) is the lyric header; the line labels follow, label i + 1 showing entry i
+    // of the timed line list.
+    std::vector<LyricLabel *> Label1;
     QTimer *Timer1 = nullptr;
-    // Hidden: the timed line list and the lyric association list.
-    QListWidget *List1 = nullptr;
-    QListWidget *List2 = nullptr;
+    // The timed line list and the association list.
+    QStringList List1;
+    lyrics::LyricAssociations List2;
     QMenu *lyricfile = nullptr;
 
     // The window's tag text is the lyric window shown flag: "1" while the window has been
     // opened by its show command, "0" after its close command.
     QString tag = QStringLiteral("0");
+    // The associated flag of the last lyric reload: lines and highlight, or the banner.
+    bool associated() const { return List2.isAssociated(); }
+
+    // The start of a lyric reload: the header back at the strip's origin, no line labels.
+    void clearLines();
+    // The end of a lyric reload: the header's text, one label per timed line (List1) when
+    // a lyric is associated, and the appearance applied to them all.
+    void rebuildLabels(const QString &header, const lyrics::LyricAppearance &appearance);
+    // The font command: the font and the normal colour of every label, and the layout
+    // again for the new height.
+    void setLabelFont(const QFont &font, const QColor &normal);
+    void setHighlightColor(const QColor &color) { m_highlightColor = color; }
+    void setBackColor(const QColor &color);
+
+    // One timer tick at the position now ("mm:ss"): the banner steps, or the current line
+    // is highlighted and centred.
+    void tick(const QString &now);
+
+    int highlightedIndex() const { return m_highlighted; }
+    QColor highlightColor() const { return m_highlightColor; }
+    QColor normalColor() const { return m_style.normal; }
+    QColor backColor() const;
+    const QFont &labelFont() const { return m_style.font; }
+    // The strip and the header where the last tick or resize put them (movements on the
+    // screen ease towards them).
+    QPoint stripTarget() const { return m_stripTarget; }
+    // Ends any easing at once.
+    void settle();
+
+    // A colour as option.ini holds it, and back.
+    QColor toColor(lyrics::ColorRef color) const;
+    static lyrics::ColorRef toColorRef(const QColor &color);
+
+signals:
+    // A press on the menu square: the main popup, before the drag that follows.
+    void mainPopupRequested();
+    void lyricMenuRequested();
+    void toggleMainWindowRequested();
+    void filesDropped(const QList<QUrl> &urls);
+    // A close request (the window system's close gesture) runs the close command.
+    void closeRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutControls();
+    void layoutLines();
+    void setStripTop(int topPixels, bool smooth);
+    void setHeaderLeft(double twips, bool smooth);
+    void placeHeader();
+    double twipsPerPixelX() const;
+    double twipsPerPixelY() const;
+    Qt::Edges edgesAt(QPoint windowPos) const;
+
+    LyricLabelStyle m_style;
+    QColor m_highlightColor;
+    // The labels 1.. live in this holder inside the strip, so a reload drops them at once.
+    QWidget *m_lines = nullptr;
+    int m_highlighted = 0;
+    double m_headerLeftTwips = lyrics::kHeaderLeft;
+    QPoint m_stripTarget;
+    QPropertyAnimation *m_stripMotion = nullptr;
+    QPropertyAnimation *m_headerMotion = nullptr;
+    WindowDrag *m_drag = nullptr;
 };
 
 } // namespace zirbel

@@ -1,0 +1,339 @@
+#include "lyrics/ui/lyriccommands.h"
+
+#include "app/optionfile.h"
+#include "lyrics/lyricappearance.h"
+#include "lyrics/lyricassociations.h"
+#include "lyrics/lyricsync.h"
+#include "lyrics/ui/lyricwindow.h"
+#include "menus/ui/menubuilder.h"
+#include "shell/ui/stacking.h"
+#include "shell/ui/trayicons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace zirbel {
+namespace {
+
+const QString kTip = QStringLiteral("Zirbel_歌词SHOW");
+
+} // namespace
+
+LyricCommands::LyricCommands(Needs needs, QObject *parent)
+    : QObject(parent)
+    , openInEditor([](const QString &path) {
+        // The desktop's editor for the file, started without any shell in between.
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    })
+    , m_needs(std::move(needs))
+{}
+
+LyricCommands::~LyricCommands() = default;
+
+void LyricCommands::connectItems(const QObject &tree)
+{
+    menus::onItem(&tree, QStringLiteral("showlyric"), this, [this] { showlyric(); });
+}
+
+QString LyricCommands::rmlPath() const
+{
+    return m_needs.programFolder + QStringLiteral("lyric.rml");
+}
+
+bool LyricCommands::shown() const
+{
+    return m_form6 && m_form6->tag == QLatin1String("1");
+}
+
+LyricWindow &LyricCommands::form6()
+{
+    if (m_form6)
+        return *m_form6;
+    m_form6 = std::make_unique<LyricWindow>();
+    m_form6->setWindowIcon(m_needs.icon());
+    // The window carries its name as its X window role, which tools and tests find it by.
+    m_form6->setWindowRole(m_form6->objectName());
+    connectWindow(*m_form6);
+    emit windowCreated(m_form6.get());
+    load();
+    m_form6->Timer1->start();
+    return *m_form6;
+}
+
+void LyricCommands::connectWindow(LyricWindow &window)
+{
+    const auto onItem = [this, &window](const char *name, void (LyricCommands::*command)()) {
+        menus::onItem(window.lyricfile, QLatin1String(name), this,
+                      [this, command] { (this->*command)(); });
+    };
+    onItem("lyricrelat", &LyricCommands::lyricrelat);
+    onItem("lyriccancel", &LyricCommands::lyriccancel);
+    onItem("lyricref", &LyricCommands::lyricref);
+    onItem("lyricinfo", &LyricCommands::lyricinfo);
+    onItem("Lyricedit", &LyricCommands::Lyricedit);
+    onItem("lyricprew", &LyricCommands::lyricprew);
+    onItem("lyricback", &LyricCommands::lyricback);
+    onItem("lyricmin", &LyricCommands::lyricmin);
+    onItem("lyrictop", &LyricCommands::lyrictop);
+    onItem("lyricabout", &LyricCommands::lyricabout);
+    onItem("lyricquit", &LyricCommands::lyricquit);
+    onItem("lyricfont", &LyricCommands::lyricfont);
+    onItem("lyricfontcolor", &LyricCommands::lyricfontcolor);
+    onItem("lyricbackcolor", &LyricCommands::lyricbackcolor);
+
+    connect(window.Timer1, &QTimer::timeout, this, &LyricCommands::tick);
+    connect(&window, &LyricWindow::closeRequested, this, &LyricCommands::lyricquit);
+    connect(&window, &LyricWindow::lyricMenuRequested, this,
+            [&window] { window.lyricfile->exec(QCursor::pos()); });
+    connect(&m_needs.trayIcons, &shell::TrayIcons::message, this,
+            [this, &window](QWidget *target, int message) {
+                if (target == &window)
+                    trayMessage(message);
+            });
+}
+
+// The window's load: the association list from lyric.rml, then the lyric.
+void LyricCommands::load()
+{
+    m_form6->List2.load(rmlPath());
+    LyricReg();
+}
+
+void LyricCommands::LyricReg()
+{
+    if (!m_form6) {
+        // Making the window runs its load, which reloads the lyric.
+        form6();
+        return;
+    }
+    LyricWindow &window = *m_form6;
+    if (shown())
+        m_needs.trayIcons.SetTrayIcon(shell::TrayIcons::Add, &window, m_needs.icon(), kTip);
+    window.List1.clear();
+    window.clearLines();
+    m_sheet = lyrics::reloadLyric(window.List2, m_needs.currentMediaPath());
+    window.List1 = m_sheet.lines;
+    window.rebuildLabels(m_sheet.header, lyrics::readLyricAppearance(m_needs.options));
+    emit lyricReloaded();
+}
+
+void LyricCommands::tick()
+{
+    if (m_form6)
+        m_form6->tick(m_needs.now());
+}
+
+void LyricCommands::showlyric()
+{
+    const bool made = m_form6 != nullptr;
+    LyricWindow &window = form6();
+    window.tag = QStringLiteral("1");
+    // A window made just now has loaded already.
+    if (made)
+        load();
+    else
+        LyricReg();
+    window.show();
+    window.raise();
+    if (m_needs.showlyric)
+        m_needs.showlyric->setVisible(false);
+}
+
+void LyricCommands::lyricquit()
+{
+    LyricWindow &window = form6();
+    window.tag = QStringLiteral("0");
+    if (m_needs.showlyric)
+        m_needs.showlyric->setVisible(true);
+    m_needs.trayIcons.SetTrayIcon(shell::TrayIcons::Delete, &window, QIcon(), kTip);
+    window.List2.save(rmlPath());
+    window.hide();
+}
+
+void LyricCommands::lyricrelat()
+{
+    LyricWindow &window = form6();
+    m_needs.stacking.modal([&] {
+        if (window.associated() &&
+            QMessageBox::question(&window, QStringLiteral("Zirbel_关联确认"),
+                                  QStringLiteral("此文件已经关联歌词文件,是否重新关联?"),
+                                  QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        QFileDialog dialog(&window, QStringLiteral("请选择要关联的歌词文件"));
+        dialog.setObjectName(QStringLiteral("CommonDialog1"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({QStringLiteral("歌词文件(*.lrc) (*.lrc)")});
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        window.List2.associate(m_needs.currentMediaPath(), dialog.selectedFiles().constFirst());
+        LyricReg();
+        window.List2.save(rmlPath());
+    });
+}
+
+void LyricCommands::lyriccancel()
+{
+    if (form6().List2.cancel())
+        LyricReg();
+}
+
+void LyricCommands::lyricref()
+{
+    form6().List2.refresh();
+    LyricReg();
+}
+
+void LyricCommands::setLines(const QStringList &lines)
+{
+    form6().List1 = lines;
+    m_sheet.lines = lines;
+}
+
+void LyricCommands::lyricprew()
+{
+    QStringList lines = form6().List1;
+    for (QString &entry : lines)
+        entry = lyrics::shiftedEarlier(entry);
+    setLines(lines);
+}
+
+void LyricCommands::lyricback()
+{
+    QStringList lines = form6().List1;
+    for (QString &entry : lines)
+        entry = lyrics::shiftedLater(entry);
+    setLines(lines);
+}
+
+void LyricCommands::Lyricedit()
+{
+    const LyricWindow &window = form6();
+    if (!window.associated())
+        return;
+    openInEditor(lyrics::associationLyric(window.List2.entries().at(window.List2.currentIndex())));
+}
+
+void LyricCommands::lyricinfo()
+{
+    LyricWindow &window = form6();
+    QString text =
+        QStringLiteral("媒体文件:") + m_needs.currentMediaPath() + QStringLiteral("\r\n");
+    if (window.associated())
+        text += QStringLiteral("歌词路径:") +
+                lyrics::associationLyric(window.List2.entries().at(window.List2.currentIndex()));
+    else
+        text += QStringLiteral("歌词路径:未关联歌词文件或文件路径错误!");
+    m_needs.stacking.modal(
+        [&] { return QMessageBox::information(&window, QStringLiteral("歌词关联信息"), text); });
+}
+
+void LyricCommands::lyricfont()
+{
+    LyricWindow &window = form6();
+    QFont font = window.labelFont();
+    QColor color = window.normalColor();
+    m_needs.stacking.modal([&] {
+        // Face, size and effects; the text colour in a colour dialog after it, since the
+        // font dialog has none. A cancelled dialog gives back what it was given.
+        bool ok = false;
+        const QFont chosen =
+            QFontDialog::getFont(&ok, font, &window, QStringLiteral("歌词字体、颜色设置"));
+        if (!ok)
+            return;
+        font = chosen;
+        const QColor chosenColor = QColorDialog::getColor(color, &window);
+        if (chosenColor.isValid())
+            color = chosenColor;
+    });
+    window.setLabelFont(font, color);
+
+    lyrics::LyricAppearance written;
+    written.fontName = window.labelFont().family();
+    written.fontSize = window.labelFont().pointSizeF();
+    written.fontBold = window.labelFont().bold();
+    written.fontItalic = window.labelFont().italic();
+    written.fontUnderline = window.labelFont().underline();
+    written.fontStrikethru = window.labelFont().strikeOut();
+    written.foreColor = LyricWindow::toColorRef(window.normalColor());
+    lyrics::writeLyricFont(m_needs.options, written);
+}
+
+void LyricCommands::lyricfontcolor()
+{
+    LyricWindow &window = form6();
+    const QColor chosen = m_needs.stacking.modal(
+        [&] { return QColorDialog::getColor(window.highlightColor(), &window); });
+    if (chosen.isValid())
+        window.setHighlightColor(chosen);
+    lyrics::writeNowColor(m_needs.options, LyricWindow::toColorRef(window.highlightColor()));
+}
+
+void LyricCommands::lyricbackcolor()
+{
+    LyricWindow &window = form6();
+    const QColor chosen =
+        m_needs.stacking.modal([&] { return QColorDialog::getColor(window.backColor(), &window); });
+    if (chosen.isValid())
+        window.setBackColor(chosen);
+    lyrics::writeBackColor(m_needs.options, LyricWindow::toColorRef(window.backColor()));
+}
+
+void LyricCommands::lyrictop()
+{
+    LyricWindow &window = form6();
+    // The item is checkable: its mark has turned already.
+    const QAction *item = menus::findItem(window.lyricfile, QStringLiteral("lyrictop"));
+    shell::setStaysOnTop(window, item && item->isChecked());
+    m_needs.stacking.RestoreTopmost();
+}
+
+void LyricCommands::lyricmin()
+{
+    // The shown flag and the tray icon stay: the lyric follows playback, the icon brings
+    // the window back.
+    form6().hide();
+}
+
+void LyricCommands::lyricabout()
+{
+    LyricWindow &window = form6();
+    m_needs.stacking.modal([&] {
+        return QMessageBox::information(
+            &window, QStringLiteral("关于歌词SHOW"),
+            QStringLiteral("欢迎使用歌词SHOW,支持lrc格式的歌词文件！\r\n"
+                           "联系：zirbel@users.noreply.invalid"));
+    });
+}
+
+void LyricCommands::trayMessage(int message)
+{
+    LyricWindow &window = form6();
+    switch (message) {
+    case shell::TrayIcons::LeftDown:
+    case shell::TrayIcons::RightDown:
+        // As an Escape would: an open menu closes.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        break;
+    case shell::TrayIcons::LeftUp:
+        window.show();
+        window.raise();
+        break;
+    case shell::TrayIcons::RightUp:
+        window.lyricfile->exec(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace zirbel

@@ -1,0 +1,241 @@
+// The lyric window of the real player: a medium with an associated LRC file plays, the
+// lyric window opens from the command menu, highlights and centres the line being sung,
+// takes the timing shifts from its own menu, and keeps its associations in lyric.rml.
+#include "platform/textcodec.h"
+#include "support/desktop.h"
+#include "support/mediamaker.h"
+#include "support/playerprocess.h"
+#include "support/programfolder.h"
+#include "support/testsupport.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace zirbel::test;
+using zirbel::platform::toAnsi;
+
+namespace {
+
+// Light lines on a dark ground, the current line in amber; colours as 0x00BBGGRR.
+const QColor kNow(0xFF, 0xB0, 0x20);
+const QColor kBack(0x18, 0x1C, 0x24);
+const QByteArray kOptions = "[volume]\r\nbar2=65535\r\n"
+                            "[lyric]\r\nfontname=WenQuanYi Zen Hei\r\nfontsize=15\r\n"
+                            "forecolor=14211288\r\nnowcolor=2142463\r\nbackcolor=2366488\r\n";
+
+// What a screenshot shows of the highlighted line: the rows and columns its colour covers.
+struct Highlight
+{
+    int top = -1;
+    int bottom = -1;
+    int left = -1;
+    int right = -1;
+    int middle() const { return (top + bottom) / 2; }
+    int width() const { return right - left + 1; }
+};
+
+std::optional<Highlight> highlightIn(const QImage &picture)
+{
+    Highlight found;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (std::abs(c.red() - kNow.red()) + std::abs(c.green() - kNow.green()) +
+                    std::abs(c.blue() - kNow.blue()) >
+                24)
+                continue;
+            if (found.top < 0)
+                found.top = y;
+            found.bottom = y;
+            found.left = found.left < 0 ? x : std::min(found.left, x);
+            found.right = std::max(found.right, x);
+        }
+    }
+    if (found.top < 0)
+        return std::nullopt;
+    return found;
+}
+
+class LyricsEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_folder.writeOptions(kOptions));
+        ASSERT_TRUE(m_media.isValid());
+    }
+
+    QString media(const QString &name) const { return m_media.filePath(name); }
+    QString rml() const { return m_folder.file(QStringLiteral("lyric.rml")); }
+
+    static QImage grab(const QString &window)
+    {
+        QTemporaryDir dir;
+        const QString shot = dir.filePath(QStringLiteral("screen.png"));
+        if (!screenshot(shot))
+            return {};
+        return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(windowGeometry(window));
+    }
+
+    static void keep(const QImage &picture, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral("screenshots"));
+        picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    }
+
+    // 歌词SHOW from the command menu that Alt+F opens on the main window: the fourth item
+    // from the end.
+    static std::optional<QString> showLyricWindow(PlayerProcess &player, const QString &main)
+    {
+        if (!altKey(main, QStringLiteral("f")))
+            return std::nullopt;
+        QThread::msleep(300);
+        if (!pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                        QStringLiteral("Up"), QStringLiteral("Return")}))
+            return std::nullopt;
+        return player.waitForWindow(QStringLiteral("Form6"));
+    }
+
+    // An item of the lyric window's own menu, opened by a right click on the window:
+    // `downs` presses of the Down key reach it.
+    static bool lyricMenu(const QString &window, int downs)
+    {
+        if (!clickAt(window, QPoint(60, 30), 3))
+            return false;
+        QThread::msleep(300);
+        QStringList keys;
+        for (int i = 0; i < downs; ++i)
+            keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        return pressKeys(keys);
+    }
+
+    // Waits for the highlight to be as wide as a line of `characters` characters.
+    static std::optional<Highlight> waitForLine(const QString &window, int from, int to)
+    {
+        std::optional<Highlight> seen;
+        waitUntil(
+            [&] {
+                seen = highlightIn(grab(window));
+                return seen && seen->width() >= from && seen->width() <= to;
+            },
+            12000);
+        if (seen && seen->width() >= from && seen->width() <= to)
+            return seen;
+        return std::nullopt;
+    }
+
+    ProgramFolder m_folder;
+    QTemporaryDir m_media;
+};
+
+// One character of the lyric font is about 20 pixels wide: the lines below are told apart
+// by the width of what is highlighted.
+constexpr int kOneLine[] = {10, 30};    // 1 character
+constexpr int kFiveLine[] = {80, 120};  // 5 characters
+constexpr int kNineLine[] = {150, 215}; // 9 characters
+
+TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
+{
+    const QString song = media(QStringLiteral("晴天.mp3"));
+    ASSERT_TRUE(makeTone(song, 40));
+    const QString lrc = media(QStringLiteral("晴天.lrc"));
+    ASSERT_TRUE(writeFile(lrc, toAnsi(QStringLiteral("[ti:晴天]\r\n[ar:周同学]\r\n"
+                                                     "[00:00.50]一\r\n[00:03.00]故事的小黄花\r\n"
+                                                     "[00:07.00]从出生那年就飘着童年\r\n"
+                                                     "[00:30.00]末\r\n"))));
+    // Written by hand with LF and with an entry whose files are gone: the close writes it
+    // back in the player's own form.
+    ASSERT_TRUE(writeFile(rml(), toAnsi(media(QStringLiteral("gone.mp3")) + u'|' +
+                                        media(QStringLiteral("gone.lrc")) + u'\n' + song + u'|' +
+                                        lrc + u'\n')));
+
+    PlayerProcess player(m_folder, {song});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    const auto lyric = showLyricWindow(player, *main);
+    ASSERT_TRUE(lyric.has_value()) << player.errorOutput().constData();
+
+    // At the second line's time its label is the highlighted one, at the window's centre.
+    const auto second = waitForLine(*lyric, kFiveLine[0], kFiveLine[1]);
+    ASSERT_TRUE(second.has_value()) << "the five-character line is highlighted";
+    QThread::msleep(400); // the strip's easing has ended
+    const QImage shown = grab(*lyric);
+    const auto centred = highlightIn(shown);
+    ASSERT_TRUE(centred.has_value());
+    EXPECT_NEAR(centred->middle(), shown.height() / 2, 4);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), kBack);
+    keep(shown, QStringLiteral("lyric-lines"));
+
+    // Paused before the third line; three seconds earlier bring it to the position.
+    ASSERT_TRUE(typeKey(*lyric, QStringLiteral("space")));
+    QThread::msleep(500);
+    const auto paused = highlightIn(grab(*lyric));
+    ASSERT_TRUE(paused.has_value());
+    ASSERT_LE(paused->width(), kFiveLine[1]) << "still the second line when paused";
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(lyricMenu(*lyric, 6)); // 提前一秒
+    EXPECT_TRUE(waitForLine(*lyric, kNineLine[0], kNineLine[1]).has_value())
+        << "the third line is highlighted four seconds early";
+
+    // 关闭 from its menu: hidden, and lyric.rml written in the code page with CR LF.
+    ASSERT_TRUE(lyricMenu(*lyric, 11));
+    EXPECT_TRUE(waitUntil([&] { return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n"; }))
+        << readFile(rml()).constData();
+    EXPECT_TRUE(player.terminate());
+}
+
+TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
+{
+    const QString song = media(QStringLiteral("雨 天.mp3"));
+    ASSERT_TRUE(makeTone(song, 40));
+    const QString lrc = media(QStringLiteral("雨 天.lrc"));
+    ASSERT_TRUE(writeFile(
+        lrc, QStringLiteral("[00:00.00]\n[00:01.00]一\n[00:20.00]故事的小黄花\n").toUtf8()));
+
+    {
+        PlayerProcess player(m_folder, {song});
+        ASSERT_TRUE(player.start());
+        const auto main = player.waitForWindow();
+        ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+        const auto lyric = showLyricWindow(player, *main);
+        ASSERT_TRUE(lyric.has_value());
+        QThread::msleep(1500); // the banner scrolls in
+        keep(grab(*lyric), QStringLiteral("lyric-banner"));
+        EXPECT_FALSE(highlightIn(grab(*lyric)).has_value()) << "no lyric yet: the banner";
+
+        // 关联歌词: the file dialog takes the path typed into its name box.
+        ASSERT_TRUE(lyricMenu(*lyric, 1));
+        QThread::msleep(800);
+        ASSERT_TRUE(xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lrc}));
+        ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
+        EXPECT_TRUE(waitUntil([&] {
+            return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n";
+        })) << readFile(rml()).constData();
+        EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value())
+            << "the UTF-8 lyric shows at once";
+        EXPECT_TRUE(player.terminate());
+    }
+
+    PlayerProcess again(m_folder, {song});
+    ASSERT_TRUE(again.start());
+    const auto main = again.waitForWindow();
+    ASSERT_TRUE(main.has_value());
+    const auto lyric = showLyricWindow(again, *main);
+    ASSERT_TRUE(lyric.has_value());
+    EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value())
+        << "the association came back with lyric.rml";
+    EXPECT_TRUE(again.terminate());
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// The lyric window with its commands on real files: lyric.rml, LRC files and option.ini in
+// a temporary program folder.
+#include "lyrics/ui/lyriccommands.h"
+
+#include "app/optionfile.h"
+#include "lyrics/lyricappearance.h"
+#include "lyrics/ui/lyricwindow.h"
+#include "menus/ui/menubuilder.h"
+#include "platform/inifile.h"
+#include "platform/textcodec.h"
+#include "shell/ui/stacking.h"
+#include "shell/ui/trayicons.h"
+#include "support/application.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace zirbel;
+using zirbel::test::readFile;
+using zirbel::test::writeFile;
+
+namespace {
+
+// Answers the next modal dialog once it is up.
+void whenModal(std::function<void(QWidget *)> answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            answer(modal);
+        }
+    });
+    poll->start(20);
+}
+
+const lyrics::ColorRef kFore = lyrics::colorRef(0xC0, 0xC0, 0xC0);
+const lyrics::ColorRef kNow = lyrics::colorRef(0xFF, 0xD0, 0x40);
+const lyrics::ColorRef kBack = lyrics::colorRef(0x10, 0x10, 0x20);
+
+class LyricCommandsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(writeFile(m_song, "ID3"));
+        ASSERT_TRUE(writeFile(m_lrc, zirbel::platform::toAnsi(QStringLiteral(
+                                         "[ti:晴天]\r\n[ar:歌手]\r\n[00:01.00]第一句\r\n"
+                                         "[00:05]第二句\r\n[00:09.50]第三句\r\n"))));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("lyric.rml")),
+                              zirbel::platform::toAnsi(m_song + u'|' + m_lrc) + "\r\n"));
+        for (const auto &[key, value] :
+             {std::pair{"forecolor", kFore}, {"nowcolor", kNow}, {"backcolor", kBack}})
+            zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+                                       QLatin1String(key), lyrics::colorText(value));
+        zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+                                   QStringLiteral("fontsize"), QStringLiteral("12"));
+        m_commands = std::make_unique<LyricCommands>(
+            LyricCommands::Needs{m_dir.path() + u'/', m_options, [this] { return m_media; },
+                                 [this] { return m_now; }, m_stacking, m_trays, &m_showlyric,
+                                 [] {
+                                     return QIcon();
+                                 }});
+        m_stacking.add({[this]() -> QWidget * { return m_commands->existing(); },
+                        [this] {
+                            return item(QStringLiteral("lyrictop"))->isChecked();
+                        }});
+    }
+
+    LyricWindow &window() { return m_commands->form6(); }
+    QAction *item(const QString &name) { return menus::findItem(window().lyricfile, name); }
+
+    // Where the highlighted label's middle sits, from the top of the window.
+    int highlightedMiddle()
+    {
+        LyricWindow &w = window();
+        const LyricLabel *label = w.Label1[std::size_t(w.highlightedIndex())];
+        return w.Picture1[0]->y() + label->mapTo(w.Picture1[0], QPoint(0, 0)).y() +
+               label->height() / 2;
+    }
+
+    QStringList labelTexts()
+    {
+        QStringList texts;
+        for (const LyricLabel *label : window().Label1)
+            texts << label->text();
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_song = m_dir.filePath(QStringLiteral("晴天.mp3"));
+    QString m_lrc = m_dir.filePath(QStringLiteral("晴天.lrc"));
+    OptionFile m_options{m_dir.filePath(QStringLiteral("option.ini"))};
+    QString m_media = m_song;
+    QString m_now = QStringLiteral("00:00");
+    shell::Stacking m_stacking;
+    shell::TrayIcons m_trays;
+    QAction m_showlyric{QStringLiteral("歌词SHOW")};
+    std::unique_ptr<LyricCommands> m_commands;
+};
+
+TEST_F(LyricCommandsTest, ShowLoadsTheLyricWithItsLookAndLaysTheLinesOut)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.tag, QStringLiteral("1"));
+    EXPECT_FALSE(m_showlyric.isVisible());
+    EXPECT_TRUE(m_trays.hasIcon(&w));
+    EXPECT_TRUE(w.Timer1->isActive());
+
+    EXPECT_EQ(labelTexts(), (QStringList{QStringLiteral("晴天-----歌手"), QStringLiteral("第一句"),
+                                         QStringLiteral("第二句"), QStringLiteral("第三句")}));
+    EXPECT_EQ(m_commands->sheet().lines.size(), 3);
+    EXPECT_EQ(w.normalColor(), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(w.highlightColor(), QColor(0xFF, 0xD0, 0x40));
+    EXPECT_EQ(w.backColor(), QColor(0x10, 0x10, 0x20));
+    EXPECT_EQ(w.Picture1[1]->palette().color(QPalette::Window), QColor(0x10, 0x10, 0x20));
+    EXPECT_EQ(w.labelFont().pointSizeF(), 12);
+
+    // Header at 300 twips, lines at 200; line 1 360 twips below the header's bottom, the
+    // others 100 below the line before (15 twips a pixel here).
+    const double tpp = 1440.0 / w.logicalDpiY();
+    const LyricLabel *header = w.Label1[0];
+    EXPECT_EQ(header->pos(), QPoint(int(std::lround(300 / (1440.0 / w.logicalDpiX()))), 0));
+    const int h = header->height();
+    EXPECT_NEAR(w.Label1[1]->y(), (h * tpp + 360) / tpp, 1);
+    EXPECT_NEAR(w.Label1[2]->y() - w.Label1[1]->y(), h + 100 / tpp, 1);
+    EXPECT_NEAR(w.Label1[3]->y() - w.Label1[2]->y(), h + 100 / tpp, 1);
+    EXPECT_GE(w.Picture1[0]->height(), w.Label1[3]->y() + h + w.height() - 1)
+        << "the last line can reach the centre";
+}
+
+TEST_F(LyricCommandsTest, TicksHighlightAndCentreTheCurrentLine)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    const bool regularBold = w.Label1[0]->isBold();
+    struct
+    {
+        const char *now;
+        int label;
+    } steps[] = {{"00:00", 1}, {"00:05", 2}, {"00:07", 2},
+                 {"00:09", 3}, {"03:00", 3}, {"00:01", 1}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.now);
+        m_now = QString::fromLatin1(step.now);
+        m_commands->tick();
+        w.settle();
+        ASSERT_EQ(w.highlightedIndex(), step.label);
+        for (int i = 1; i < 4; ++i) {
+            const LyricLabel *label = w.Label1[std::size_t(i)];
+            const bool current = i == step.label;
+            EXPECT_EQ(label->textColor(), current ? w.highlightColor() : w.normalColor()) << i;
+            EXPECT_EQ(label->isBold(), current != regularBold) << i;
+        }
+        EXPECT_NEAR(highlightedMiddle(), w.height() / 2, 1);
+    }
+}
+
+TEST_F(LyricCommandsTest, ShiftsMoveTheHighlightAndRefreshBringsTheFileBack)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    m_now = QStringLiteral("00:04");
+    m_commands->tick();
+    EXPECT_EQ(w.highlightedIndex(), 1);
+    item(QStringLiteral("lyricprew"))->trigger();
+    m_commands->tick();
+    EXPECT_EQ(w.highlightedIndex(), 2) << "line 2 now starts at 00:04";
+    EXPECT_EQ(w.List1.at(1), QStringLiteral("[00:04]第二句"));
+    EXPECT_EQ(w.Label1[2]->text(), QStringLiteral("第二句")) << "labels keep their texts";
+
+    item(QStringLiteral("lyricprew"))->trigger();
+    item(QStringLiteral("lyricprew"))->trigger();
+    EXPECT_EQ(w.List1,
+              (QStringList{QStringLiteral("[00:00.00]第一句"), QStringLiteral("[00:02]第二句"),
+                           QStringLiteral("[00:06.50]第三句")}));
+    item(QStringLiteral("lyricback"))->trigger();
+    EXPECT_EQ(w.List1.at(0), QStringLiteral("[00:01.00]第一句"));
+    item(QStringLiteral("lyricref"))->trigger();
+    EXPECT_EQ(w.List1,
+              (QStringList{QStringLiteral("[00:01.00]第一句"), QStringLiteral("[00:05]第二句"),
+                           QStringLiteral("[00:09.50]第三句")}));
+}
+
+TEST_F(LyricCommandsTest, WithoutAnAssociationTheBannerScrolls)
+{
+    m_media = m_dir.filePath(QStringLiteral("other.mp3"));
+    ASSERT_TRUE(writeFile(m_media, "ID3"));
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    EXPECT_FALSE(w.associated());
+    ASSERT_EQ(w.Label1.size(), 1u);
+    EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("  ***  other  ***  other  ***  "));
+
+    const double tpp = 1440.0 / w.logicalDpiX();
+    int previous = w.Label1[0]->x();
+    m_commands->tick();
+    w.settle();
+    EXPECT_NEAR(w.Label1[0]->x(), previous - 100 / tpp, 1);
+    EXPECT_NEAR(w.Picture1[0]->y() + w.Label1[0]->height() / 2, w.height() / 2, 1);
+    // It leaves on the left and comes back at the right edge.
+    bool wrapped = false;
+    for (int i = 0; i < 200 && !wrapped; ++i) {
+        previous = w.Label1[0]->x();
+        m_commands->tick();
+        w.settle();
+        wrapped = w.Label1[0]->x() > previous;
+    }
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(w.Label1[0]->x(), w.width());
+    EXPECT_LE(previous + w.Label1[0]->width(), 100 / tpp + 1);
+
+    w.resize(w.width() + 40, w.height());
+    EXPECT_EQ(w.Label1[0]->x(), int(std::lround(300 / tpp))) << "a resize brings it back";
+
+    m_media.clear();
+    m_commands->LyricReg();
+    EXPECT_EQ(w.Label1[0]->text(),
+              QStringLiteral("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"));
+}
+
+TEST_F(LyricCommandsTest, AnAssociatedLyricWithoutLinesHighlightsTheHeader)
+{
+    ASSERT_TRUE(writeFile(m_lrc, "[ti:T]\r\n[ar:A]\r\n"));
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    ASSERT_TRUE(w.associated());
+    const bool bold = w.Label1[0]->isBold();
+    m_commands->tick();
+    EXPECT_EQ(w.highlightedIndex(), 0);
+    EXPECT_EQ(w.Label1[0]->textColor(), w.highlightColor());
+    EXPECT_NE(w.Label1[0]->isBold(), bold);
+    m_commands->tick();
+    EXPECT_EQ(w.Label1[0]->isBold(), bold) << "its boldness changes on every tick";
+}
+
+TEST_F(LyricCommandsTest, CloseSavesTheListAndCancelWaitsForIt)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    item(QStringLiteral("lyriccancel"))->trigger();
+    EXPECT_FALSE(w.associated());
+    EXPECT_EQ(w.Label1.size(), 1u);
+    const QString rml = m_dir.filePath(QStringLiteral("lyric.rml"));
+    EXPECT_FALSE(readFile(rml).isEmpty()) << "cancel writes nothing";
+
+    // The window system's close gesture runs the close command.
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.tag, QStringLiteral("0"));
+    EXPECT_TRUE(m_showlyric.isVisible());
+    EXPECT_FALSE(m_trays.hasIcon(&w));
+    EXPECT_TRUE(readFile(rml).isEmpty());
+}
+
+TEST_F(LyricCommandsTest, CloseWritesTheAssociationsInTheCodePageWithCrLf)
+{
+    const QString second = m_dir.filePath(QStringLiteral("雨.mp3"));
+    ASSERT_TRUE(writeFile(second, "ID3"));
+    ASSERT_TRUE(
+        writeFile(m_dir.filePath(QStringLiteral("lyric.rml")),
+                  zirbel::platform::toAnsi(m_song + u'|' + m_lrc + QStringLiteral("\r\n") + second +
+                                           u'|' + m_lrc + QStringLiteral("\n") + m_song + u'|' +
+                                           m_lrc + QStringLiteral("\r\n"))));
+    m_commands->showlyric();
+    item(QStringLiteral("lyricquit"))->trigger();
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("lyric.rml"))),
+              zirbel::platform::toAnsi(m_song + u'|' + m_lrc + QStringLiteral("\r\n") + second +
+                                       u'|' + m_lrc + QStringLiteral("\r\n")));
+}
+
+TEST_F(LyricCommandsTest, InformationBoxAndEditor)
+{
+    QString edited;
+    m_commands->openInEditor = [&edited](const QString &path) {
+        edited = path;
+        return true;
+    };
+    m_commands->showlyric();
+    QString shown;
+    whenModal([&shown](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("歌词关联信息"));
+        shown = box->text();
+        box->accept();
+    });
+    item(QStringLiteral("lyricinfo"))->trigger();
+    EXPECT_EQ(shown,
+              QStringLiteral("媒体文件:") + m_song + QStringLiteral("\r\n歌词路径:") + m_lrc);
+    item(QStringLiteral("Lyricedit"))->trigger();
+    EXPECT_EQ(edited, m_lrc);
+
+    item(QStringLiteral("lyriccancel"))->trigger();
+    edited.clear();
+    item(QStringLiteral("Lyricedit"))->trigger();
+    EXPECT_TRUE(edited.isEmpty()) << "nothing to edit without an association";
+    whenModal([&shown](QWidget *modal) {
+        shown = qobject_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    item(QStringLiteral("lyricinfo"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("媒体文件:") + m_song +
+                         QStringLiteral("\r\n歌词路径:未关联歌词文件或文件路径错误!"));
+}
+
+TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    // A face the dialog lists with a bold style, at a size it offers.
+    QFont bold(QStringLiteral("DejaVu Sans"), 14);
+    bold.setBold(true);
+    whenModal([bold](QWidget *modal) {
+        auto *dialog = qobject_cast<QFontDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setCurrentFont(bold);
+        dialog->accept();
+        whenModal([](QWidget *next) {
+            auto *colors = qobject_cast<QColorDialog *>(next);
+            ASSERT_NE(colors, nullptr);
+            colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            colors->accept();
+        });
+    });
+    item(QStringLiteral("lyricfont"))->trigger();
+    const auto written = [this](const char *key) {
+        return zirbel::platform::ReadIni(m_options.path(), QStringLiteral("lyric"),
+                                         QLatin1String(key));
+    };
+    EXPECT_EQ(written("fontbold"), QStringLiteral("True"));
+    EXPECT_EQ(written("fontname"), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(written("fontsize"), QStringLiteral("14"));
+    EXPECT_EQ(written("forecolor"), QString::number(0x332211));
+    EXPECT_EQ(w.normalColor(), QColor(0x11, 0x22, 0x33));
+    m_now = QStringLiteral("00:05");
+    m_commands->tick();
+    EXPECT_FALSE(w.Label1[2]->isBold()) << "with a bold font the highlighted line is regular";
+    EXPECT_TRUE(w.Label1[1]->isBold());
+
+    // A cancelled colour dialog keeps the colour, and the setting is written all the same.
+    whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    item(QStringLiteral("lyricfontcolor"))->trigger();
+    EXPECT_EQ(written("nowcolor"), lyrics::colorText(kNow));
+    whenModal([](QWidget *modal) {
+        auto *colors = qobject_cast<QColorDialog *>(modal);
+        ASSERT_NE(colors, nullptr);
+        colors->setCurrentColor(QColor(0, 0, 0xFF));
+        colors->accept();
+    });
+    item(QStringLiteral("lyricbackcolor"))->trigger();
+    EXPECT_EQ(written("backcolor"), QStringLiteral("16711680"));
+    EXPECT_EQ(w.Picture1[1]->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
+}
+
+TEST_F(LyricCommandsTest, AlwaysOnTopSurvivesADialogAndHideKeepsTheIcon)
+{
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    item(QStringLiteral("lyrictop"))->trigger();
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    bool topDuringDialog = true;
+    whenModal([&](QWidget *modal) {
+        topDuringDialog = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        modal->close();
+    });
+    item(QStringLiteral("lyricabout"))->trigger();
+    EXPECT_FALSE(topDuringDialog) << "out of the band while the box shows";
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    item(QStringLiteral("lyrictop"))->trigger();
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    item(QStringLiteral("lyricmin"))->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.tag, QStringLiteral("1"));
+    EXPECT_TRUE(m_trays.hasIcon(&w));
+    emit m_trays.message(&w, shell::TrayIcons::LeftUp);
+    EXPECT_TRUE(w.isVisible()) << "a click on its icon brings it back";
+}
+
+} // namespace

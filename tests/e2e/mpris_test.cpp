@@ -143,7 +143,28 @@ TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
     follow.kill();
     follow.waitForFinished(5000);
 
+    // A file opened from the desktop replaces the list and plays, as a hand-off does; what is
+    // no local file is refused and changes nothing.
+    const QString third = m_media.filePath(QStringLiteral("第三 #3.mp3"));
+    ASSERT_TRUE(makeTone(third, 20, 880));
+    EXPECT_TRUE(
+        ctl({QStringLiteral("open"), QStringLiteral("http://example.com/x.mp3")}).isEmpty());
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+              QStringLiteral("晴天"));
+    ctl({QStringLiteral("open"), QUrl::fromLocalFile(third).toString(QUrl::FullyEncoded)});
+    EXPECT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+               QStringLiteral("第三 #3");
+    }));
+    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+    EXPECT_FALSE(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:trackid")}).isEmpty());
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong() /
+                  100000,
+              200);
+
     EXPECT_TRUE(player.terminate());
+    EXPECT_EQ(zirbel::platform::fromAnsi(readFile(m_folder.file(QStringLiteral("list.m3u")))),
+              third + QStringLiteral("\r\n"));
 }
 
 TEST_F(MprisEndToEnd, WithoutASessionBusThePlayerPlaysAndSaysNothing)

@@ -145,9 +145,14 @@ void Player::buildMediaControl()
     m_mpris = std::make_unique<shell::MprisService>(shell::MediaControl::Needs{
         *m_playback, menus::findItem(m_form2.get(), QStringLiteral("quit")),
         [this] { raiseMainWindow(); },
-        [this](const QString &path) {
-            ReplaceListAndPlay(*m_playlist, *m_playback, path);
+        [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
+        // The lines the lyric window shows are the current medium's only while it is shown:
+        // Play reloads them then.
+        [this] {
+            return m_lyrics->shown() ? m_lyrics->sheet().lines : QStringList();
         }});
+    connect(m_lyrics.get(), &LyricCommands::lyricReloaded, this,
+            [this] { m_mpris->control().lyricChanged(); });
 }
 
 // The main window back in its normal state, as a second start without a file brings it.

@@ -43,13 +43,8 @@ MediaControl::MediaControl(Needs needs, QObject *parent)
 {
     playback::Playback &playback = m_needs.playback;
     const playback::Playback::Needs &player = playback.needs();
-    // Changes come in bursts (Play changes a dozen things): each burst is reported once, when
-    // the command that made it has ended.
     const auto later = [this] {
-        if (m_refreshPending)
-            return;
-        m_refreshPending = true;
-        QMetaObject::invokeMethod(this, &MediaControl::refresh, Qt::QueuedConnection);
+        refreshLater();
     };
     connect(&playback, &playback::Playback::transportChanged, this, later);
     connect(&player.volume, &playback::SliderValue::changed, this, later);
@@ -67,6 +62,21 @@ MediaControl::MediaControl(Needs needs, QObject *parent)
 QString MediaControl::noTrack()
 {
     return QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+}
+
+void MediaControl::refreshLater()
+{
+    // Changes come in bursts (Play changes a dozen things): each burst is reported once, when
+    // the command that made it has ended.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &MediaControl::refresh, Qt::QueuedConnection);
+}
+
+void MediaControl::lyricChanged()
+{
+    refreshLater();
 }
 
 void MediaControl::refresh()
@@ -312,9 +322,12 @@ QVariantMap MediaControl::metadata() const
         data.insert(QStringLiteral("xesam:album"), m_album);
     data.insert(QStringLiteral("mpris:length"), qint64(player.seek.max()) * 1000);
     data.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString());
-    if (m_needs.lyricText) {
-        if (const QString lyric = m_needs.lyricText(); !lyric.isEmpty())
-            data.insert(QStringLiteral("xesam:asText"), lyric);
+    if (m_needs.lyricLines) {
+        QStringList lines;
+        for (const QString &entry : m_needs.lyricLines())
+            lines << entry.mid(entry.indexOf(QLatin1Char(']')) + 1); // the text after its time
+        if (!lines.isEmpty())
+            data.insert(QStringLiteral("xesam:asText"), lines.join(QLatin1Char('\n')));
     }
     return data;
 }

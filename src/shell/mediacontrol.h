@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -35,8 +36,8 @@ public:
         std::function<void()> raise;
         // Replaces the playlist by the file and plays it, as a hand-off of a path does.
         std::function<void(const QString &path)> openFile;
-        // The lines of the current medium's lyric, one per line; empty without one.
-        std::function<QString()> lyricText = {};
+        // The timed lines ("[mm:ss.xx]text") of the current medium's lyric; none without one.
+        std::function<QStringList()> lyricLines = {};
     };
 
     explicit MediaControl(Needs needs, QObject *parent = nullptr);
@@ -80,12 +81,16 @@ public:
     // Every reported property by its MPRIS name.
     QVariantMap properties() const;
 
+    // The current medium's lyric was loaded again: its lines are part of the metadata.
+    void lyricChanged();
+
 signals:
     void propertiesChanged(const QVariantMap &changed);
     void seeked(qint64 position);
 
 private:
-    // Reports whatever changed since the last report.
+    // Reports whatever changed since the last report, once the running command has ended.
+    void refreshLater();
     void refresh();
     bool hasMedium() const;
     QString trackId() const;

@@ -167,6 +167,38 @@ TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
               third + QStringLiteral("\r\n"));
 }
 
+TEST_F(MprisEndToEnd, TheMetadataCarriesTheLinesOfTheLyricTheWindowShows)
+{
+    const QString song = m_media.filePath(QStringLiteral("歌.mp3"));
+    ASSERT_TRUE(makeTone(song, 20));
+    const QString lrc = m_media.filePath(QStringLiteral("歌.lrc"));
+    ASSERT_TRUE(
+        writeFile(lrc, QStringLiteral("[ti:歌]\n[00:01.00]第一行\n[00:03.00]第二行\n").toUtf8()));
+    ASSERT_TRUE(writeFile(m_folder.file(QStringLiteral("lyric.rml")),
+                          zirbel::platform::toAnsi(song + u'|' + lrc + QStringLiteral("\r\n"))));
+
+    PlayerProcess player(m_folder, {song});
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(
+        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Playing"); }));
+    // No lyric window, no lines.
+    EXPECT_TRUE(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}).isEmpty());
+
+    // 歌词SHOW from the command menu that Alt+F opens: the fourth item from the end.
+    ASSERT_TRUE(altKey(*window, QStringLiteral("f")));
+    QThread::msleep(300);
+    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                           QStringLiteral("Up"), QStringLiteral("Return")}));
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("Form6")).has_value());
+    EXPECT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}) ==
+               QStringLiteral("第一行\n第二行");
+    })) << ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")});
+    EXPECT_TRUE(player.terminate());
+}
+
 TEST_F(MprisEndToEnd, WithoutASessionBusThePlayerPlaysAndSaysNothing)
 {
     const QString song = m_media.filePath(QStringLiteral("a.mp3"));

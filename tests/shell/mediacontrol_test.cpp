@@ -138,7 +138,7 @@ protected:
     std::vector<int> m_masterVolumes;
     qint64 m_length = 200000;
     qint64 m_devicePosition = 0;
-    QString m_lyric;
+    QStringList m_lyric;
     std::unique_ptr<playback::Playback> m_playback;
     std::unique_ptr<MediaControl> m_control;
     int m_raises = 0;
@@ -317,13 +317,21 @@ TEST_F(MediaControlTest, MetadataComesFromTheTagsOrElseTheFileName)
     EXPECT_EQ(m_control->metadata(), expected);
     EXPECT_TRUE(QUrl::fromLocalFile(tagged).toString().startsWith(S("file:///")));
 
-    m_lyric = S("第一行\n第二行");
     m_control->Next();
+    settle();
+    const int changes = int(m_changes.size());
+    // The lyric window loads the medium's lyric: its lines come with the metadata.
+    m_lyric = QStringList{S("[00:01.00]第一行"), S("[00:02.50]第二行 [x]")};
+    m_control->lyricChanged();
+    settle();
+    ASSERT_EQ(m_changes.size(), changes + 1);
+    EXPECT_EQ(lastChange().value(S("Metadata")).toMap().value(S("xesam:asText")),
+              S("第一行\n第二行 [x]"));
     const QVariantMap bareData = m_control->metadata();
     EXPECT_EQ(bareData.value(S("xesam:title")), S("无标签 #1"));
     EXPECT_FALSE(bareData.contains(S("xesam:artist")));
     EXPECT_FALSE(bareData.contains(S("xesam:album")));
-    EXPECT_EQ(bareData.value(S("xesam:asText")), m_lyric);
+    EXPECT_EQ(bareData.value(S("xesam:asText")), S("第一行\n第二行 [x]"));
     EXPECT_EQ(QUrl(bareData.value(S("xesam:url")).toString()).toLocalFile(), bare);
 }
 

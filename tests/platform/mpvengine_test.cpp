@@ -323,6 +323,27 @@ TEST_F(MpvEngineTest, AMidiFilePlaysLikeAnyAudioMedium)
     EXPECT_FALSE(m_engine.isOpen());
 }
 
+TEST_F(MpvEngineTest, WithoutASoundfontAMidiFileFailsAndTheEngineSaysWhatIsMissing)
+{
+    MidiSynthesizer synth({s_media->filePath(QStringLiteral("none.sf2"))});
+    m_engine.setSynthesizer(&synth);
+    QStringList said;
+    QObject::connect(&m_engine, &MpvEngine::synthesizerFailed,
+                     [&said](const QString &message) { said << message; });
+    const QString song = s_media->filePath(QStringLiteral("no font.mid"));
+    ASSERT_TRUE(test::makeMidi(song, 1000));
+    EXPECT_NE(openMovie(song), mci::Done);
+    EXPECT_FALSE(m_engine.isOpen());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(QStringLiteral("timgm6mb-soundfont"))) << said.first();
+
+    // A file that is no MIDI file says nothing: the file is at fault, not the system.
+    const QString fake = s_media->filePath(QStringLiteral("fake too.mid"));
+    ASSERT_TRUE(test::writeFile(fake, "not a song\n"));
+    EXPECT_NE(openMovie(fake), mci::Done);
+    EXPECT_EQ(said.size(), 1);
+}
+
 TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
 {
     const QString missing = s_media->filePath(QStringLiteral("不在 here.mp3"));

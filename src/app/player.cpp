@@ -28,6 +28,10 @@
 #include "playback/ui/videocommands.h"
 #include "playback/ui/videowindow.h"
 #include "playlist/playlistmodel.h"
+#include "playlist/scanfolder.h"
+#include "playlist/ui/addmediacommands.h"
+#include "playlist/ui/displaylist.h"
+#include "playlist/ui/playlistcommands.h"
 #include "playlist/ui/playlistwindow.h"
 #include "shell/mprisservice.h"
 #include "shell/ui/settingsdialog.h"
@@ -40,11 +44,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -111,6 +118,29 @@ Player::Player(QString programFolder, QString commandLine)
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
         *m_stacking);
+    m_scanFlag = std::make_unique<playlist::ScanFlag>();
+    m_addMedia = std::make_unique<playlist::AddMediaCommands>(playlist::AddMediaCommands::Needs{
+        *m_playlist, [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
+        *m_stacking, *m_scanFlag,
+        [this] {
+            if (m_form4)
+                m_form4->selectEntry(m_playlist->currentIndex());
+        }});
+    m_addMedia->connectItems(m_form2.get());
+    connect(m_form2.get(), &VideoWindow::droppedOnPicture, this,
+            [this](QDropEvent *event) { m_addMedia->DropOnPlayer(*event->mimeData()); });
+    m_playlistCommands =
+        std::make_unique<playlist::PlaylistCommands>(playlist::PlaylistCommands::Needs{
+            *m_playlist, [this]() -> PlaylistWindow & { return form4(); }, *m_addMedia,
+            [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+            [playback = m_playback.get()] { playback->stopAndReset(); },
+            [this] { m_listCommands->SaveListAs(); }, [this] { m_listCommands->ClearPlaylist(); },
+            *m_stacking, [this](QPoint at) { m_form2->file->popup(at); },
+            [this] {
+                ToggleMainWindow();
+            }});
+    m_playlistCommands->connectItems(m_form2.get());
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     connectSynthesizer();
     buildMediaControl();
@@ -182,13 +212,6 @@ void Player::connectCommands()
         [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
     });
     menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { exitProcedure(); });
-    menus::onItem(m_form2.get(), QStringLiteral("editlist"), this, [this] {
-        PlaylistWindow &window = form4();
-        m_playlist->rebuildDisplayList();
-        if (QListWidgetItem *current = window.List1->item(m_playlist->currentIndex()))
-            current->setSelected(true);
-        window.show();
-    });
 
     connect(m_form1.get(), &MainWindow::labelReleased, this,
             [this](int label, Qt::MouseButton button) {
@@ -254,7 +277,8 @@ void Player::connectMainWindow()
         case 10:
             trigger("down");
             break;
-        case 11: // opening media files comes with adding media
+        case 11:
+            m_addMedia->AddMediaFiles(QStringLiteral("打开媒体文件"), playlist::AddFiles::Open);
             break;
         case 12:
             m_playback->choosePlayMode(main.playMode() < 3 ? main.playMode() + 1 : 0);
@@ -287,6 +311,8 @@ void Player::connectMainWindow()
             m_form1->keepOnScreen();
     });
     connect(m_form2->Timer2, &QTimer::timeout, this, &Player::AutoHideStep);
+    connect(&main, &MainWindow::droppedOnPlayer, this,
+            [this](QDropEvent *event) { m_addMedia->DropOnPlayer(*event->mimeData()); });
 
     const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
                                                         m_balance.get()};
@@ -349,6 +375,11 @@ void Player::connectLyricWindow(LyricWindow *window)
     connect(window, &LyricWindow::mainPopupRequested, this,
             [this] { m_form2->file->exec(QCursor::pos()); });
     connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::ToggleMainWindow);
+    connect(window, &LyricWindow::filesDropped, this, [this](const QList<QUrl> &urls) {
+        QMimeData dropped;
+        dropped.setUrls(urls);
+        m_addMedia->DropOnPlayer(dropped);
+    });
 }
 
 // Hides the main window, or shows it again when it is hidden or minimised.
@@ -376,24 +407,11 @@ PlaylistWindow &Player::form4()
 {
     if (m_form4)
         return *m_form4;
-    m_form4 = std::make_unique<PlaylistWindow>();
+    m_form4 = std::make_unique<PlaylistWindow>(*m_playlist);
     prepareWindow(*m_form4);
-    // Its list shows the display list from now on.
-    QListWidget *shown = m_form4->List1;
-    playlist::PlaylistModel *model = m_playlist.get();
-    const auto fill = [shown, model] {
-        shown->clear();
-        shown->addItems(model->display());
-    };
-    fill();
-    connect(model, &playlist::PlaylistModel::displayRebuilt, shown, fill);
-    connect(model, &playlist::PlaylistModel::displayEntriesChanged, shown,
-            [shown, model](int first, int last) {
-                for (int k = first; k <= last && k < shown->count(); ++k)
-                    shown->item(k)->setText(model->display().value(k));
-            });
-    connect(model, &playlist::PlaylistModel::displayEntryRemoved, shown,
-            [shown](int i) { delete shown->takeItem(i); });
+    m_playlistCommands->attach(*m_form4);
+    connectKeys(m_form4->List1, m_form4.get());
+    connectKeys(m_form4->Picture1, m_form4.get());
     return *m_form4;
 }
 

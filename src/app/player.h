@@ -36,8 +36,11 @@ class SliderHandlers;
 class SliderValue;
 } // namespace playback
 namespace playlist {
+class AddMediaCommands;
+class PlaylistCommands;
 class PlaylistModel;
-}
+class ScanFlag;
+} // namespace playlist
 namespace shell {
 class MprisService;
 class Stacking;
@@ -128,6 +131,10 @@ private:
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<LyricCommands> m_lyrics;
+    // Shared by every folder scan: a cancel sets it to stop the scan that runs.
+    std::unique_ptr<playlist::ScanFlag> m_scanFlag;
+    std::unique_ptr<playlist::AddMediaCommands> m_addMedia;
+    std::unique_ptr<playlist::PlaylistCommands> m_playlistCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 

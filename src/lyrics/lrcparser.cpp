@@ -2,8 +2,6 @@
 
 #include "platform/textcodec.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -293,21 +291,7 @@ LyricSheet LyricParse(const QString &text, const QString &baseName)
 
 QString decodeLrc(QByteArrayView bytes)
 {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80;
-    });
-    if (!ascii) {
-        QByteArrayView body = bytes;
-        if (body.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
-            body = body.sliced(3);
-        }
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(body);
-        if (!decoder.hasError()) {
-            return text;
-        }
-    }
-    return platform::fromAnsi(bytes);
+    return platform::decodeText(bytes);
 }
 
 } // namespace zirbel::lyrics

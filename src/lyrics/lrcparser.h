@@ -45,8 +45,8 @@ QString lrcTimeKey(const QString &entry);
 // after its tag are dropped from the lines.
 LyricSheet LyricParse(const QString &text, const QString &baseName);
 
-// The text of LRC file bytes: UTF-8 (a leading byte-order mark dropped) when the bytes
-// are valid UTF-8 and hold a byte outside ASCII, the ANSI code page otherwise.
+// The text of LRC file bytes, decoded as every text file from other programs is
+// (platform::decodeText: a byte-order mark, else valid UTF-8, else the code page).
 QString decodeLrc(QByteArrayView bytes);
 
 } // namespace zirbel::lyrics

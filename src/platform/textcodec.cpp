@@ -1,5 +1,8 @@
 #include "platform/textcodec.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -135,6 +138,26 @@ qsizetype ansiCharLength(QByteArrayView bytes, qsizetype pos)
     if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE))
         return 2;
     return 1;
+}
+
+QString decodeText(QByteArrayView bytes)
+{
+    if (const std::optional<QStringConverter::Encoding> marked =
+            QStringConverter::encodingForData(bytes)) {
+        // The decoder drops the mark itself.
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
+    }
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+    });
+    if (!ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return fromAnsi(bytes);
 }
 
 QByteArrayView cutAnsi(QByteArrayView bytes, qsizetype maxBytes)

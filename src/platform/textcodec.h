@@ -24,6 +24,12 @@ qsizetype ansiLength(const QString &text);
 // (1 for a byte that starts no valid sequence, or a sequence cut by the end).
 qsizetype ansiCharLength(QByteArrayView bytes, qsizetype pos);
 
+// The text of a file another program may have written (M3U lists, LRC lyrics): a
+// byte-order mark decides (UTF-8, UTF-16 or UTF-32, the mark dropped); else bytes that are
+// valid UTF-8 and hold a byte outside ASCII are UTF-8; else the code page. Linux tools
+// write UTF-8, the player's own files and older lists are in the code page.
+QString decodeText(QByteArrayView bytes);
+
 // The longest prefix of at most maxBytes bytes that ends on a character boundary.
 QByteArrayView cutAnsi(QByteArrayView bytes, qsizetype maxBytes);
 

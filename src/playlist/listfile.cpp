@@ -3,10 +3,12 @@
 #include "platform/textcodec.h"
 #include "playlist/pathpart.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <QUrl>
 
 namespace zirbel::playlist {
 namespace {
@@ -26,28 +28,32 @@ QString untilNul(const QString &path)
     return nul < 0 ? path : path.first(nul);
 }
 
+// A line as the file system should see it: a file:// URL becomes its local path and a
+// relative path is taken from the list's own folder, as other programs write and mean
+// them. Absolute paths, "#" directives and other URLs stay as they are.
+QString resolveLine(const QString &line, const QString &listFolder)
+{
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char('/')))
+        return line;
+    if (line.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(line);
+        return url.isLocalFile() ? url.toLocalFile() : line;
+    }
+    if (line.contains(QLatin1String("://")))
+        return line;
+    return QDir::cleanPath(listFolder + QLatin1Char('/') + line);
+}
+
 // The lists being read, from the outermost in, by their canonical paths.
 bool readNested(const QString &file, QStringList &target, QStringList &reading)
 {
-    QFile in(untilNul(file));
-    if (!in.open(QIODevice::ReadOnly))
+    QStringList lines;
+    QString identity;
+    const bool complete = readListLines(file, lines, &identity);
+    if (identity.isEmpty())
         return false;
-    const QString identity = QFileInfo(in.fileName()).canonicalFilePath();
     reading.append(identity);
-
-    // GB18030 never uses CR inside a character, so the bytes split safely at CR.
-    const QByteArray content = in.readAll();
-    const bool complete = in.error() == QFileDevice::NoError;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\r', start);
-        if (end < 0)
-            end = content.size();
-        const QString line = platform::fromAnsi(QByteArrayView(content).sliced(start, end - start));
-        start = end + 1;
-        if (start < content.size() && content[start] == '\n')
-            ++start;
-
+    for (const QString &line : std::as_const(lines)) {
         if (endsWithM3u(line)) {
             const QString nested = QFileInfo(untilNul(line)).canonicalFilePath();
             if (!nested.isEmpty() && !reading.contains(nested))
@@ -64,6 +70,33 @@ bool readNested(const QString &file, QStringList &target, QStringList &reading)
 }
 
 } // namespace
+
+bool readListLines(const QString &file, QStringList &lines, QString *identity)
+{
+    QFile in(untilNul(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    if (identity)
+        *identity = QFileInfo(in.fileName()).canonicalFilePath();
+    const QByteArray content = in.readAll();
+    const bool complete = in.error() == QFileDevice::NoError;
+    const QString text = platform::decodeText(content);
+    const QString folder = QFileInfo(in.fileName()).absolutePath();
+
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\r') &&
+               text[end] != QLatin1Char('\n'))
+            ++end;
+        lines.append(resolveLine(text.sliced(start, end - start), folder));
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++start;
+    }
+    return complete;
+}
 
 void RemoveDuplicates(QStringList &list)
 {

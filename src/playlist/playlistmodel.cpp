@@ -79,4 +79,16 @@ void PlaylistModel::removeDisplayAt(int i)
     emit displayEntryRemoved(i);
 }
 
+void PlaylistModel::moveEntry(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= count() || to >= count() || from == to)
+        return;
+    m_paths.move(from, to);
+    if (from < int(m_display.size()) && to < int(m_display.size())) {
+        m_display.move(from, to);
+        emit displayEntryMoved(from, to);
+    }
+    renumberDisplay(from, to);
+}
+
 } // namespace zirbel::playlist

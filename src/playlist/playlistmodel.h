@@ -49,11 +49,15 @@ public:
     void renumberDisplay(int first, int last);
     // Removes display entry i when there is one; the others keep their numbers.
     void removeDisplayAt(int i);
+    // Takes entry `from` out of both lists and puts it in at `to`, the entries between
+    // shifting by one towards `from`; the display entries from..to are renumbered.
+    void moveEntry(int from, int to);
 
 signals:
     void displayRebuilt();
     void displayEntriesChanged(int first, int last);
     void displayEntryRemoved(int i);
+    void displayEntryMoved(int from, int to);
 
 private:
     QStringList m_paths;

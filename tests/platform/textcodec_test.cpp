@@ -1,5 +1,7 @@
 #include "platform/textcodec.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 using namespace zirbel::platform;
@@ -56,6 +58,39 @@ TEST(TextCodec, CutNeverSplitsACharacter)
     const QByteArray fourByte = toAnsi(QStringLiteral("a\U00020000"));
     ASSERT_EQ(fourByte.size(), 5);
     EXPECT_EQ(cutAnsi(fourByte, 4).size(), 1);
+}
+
+// Texts other programs wrote: a byte-order mark decides, else valid UTF-8 with bytes
+// outside ASCII, else the code page.
+TEST(TextCodec, DecodesForeignTextsByMarkThenUtf8ThenCodePage)
+{
+    const QString text = QStringLiteral("歌 a\r\n");
+    const auto marked = [&](QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(text);
+        return bytes;
+    };
+    const QByteArray gbk = toAnsi(text);
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"UTF-8 without a mark", text.toUtf8(), text},
+        {"UTF-8 with a mark", marked(QStringConverter::Utf8), text},
+        {"UTF-16 little-endian with a mark", marked(QStringConverter::Utf16LE), text},
+        {"UTF-16 big-endian with a mark", marked(QStringConverter::Utf16BE), text},
+        {"UTF-32 with a mark", marked(QStringConverter::Utf32LE), text},
+        {"GBK bytes are not UTF-8", gbk, text},
+        {"plain ASCII", QByteArrayLiteral("a\nb"), QStringLiteral("a\nb")},
+        {"a cut UTF-8 character reads in the code page", text.toUtf8().first(2),
+         fromAnsi(text.toUtf8().first(2))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decodeText(c.bytes), c.expected);
+    }
 }
 
 } // namespace

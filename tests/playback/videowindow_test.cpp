@@ -187,12 +187,6 @@ TEST_F(VideoWindowTest, ControlsExistWithTheirNamesAndDesignValues)
     EXPECT_EQ(window.Picture1->geometry(), QRect(QPoint(0, 0), window.size()));
     EXPECT_TRUE(window.Picture1->isVisible());
 
-    // The scan list is storage that no user ever sees, even with the window shown.
-    ASSERT_NE(window.List2, nullptr);
-    EXPECT_EQ(window.List2->objectName(), QStringLiteral("List2"));
-    EXPECT_FALSE(window.List2->isVisible());
-    EXPECT_EQ(window.List2->count(), 0);
-
     ASSERT_NE(window.Timer1, nullptr);
     ASSERT_NE(window.Timer2, nullptr);
     EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));

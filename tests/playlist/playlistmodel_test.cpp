@@ -1,3 +1,4 @@
+#include "playlist/listedits.h"
 #include "playlist/listfile.h"
 #include "playlist/pathpart.h"
 #include "playlist/playlistmodel.h"
@@ -6,7 +7,9 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -97,15 +100,69 @@ TEST_F(PlaylistFiles, ReadsListsLineByLineTakingOnlyOrdinaryFilesWithANamePart)
                                    at("a.b.mp3"), at("s?ng.mp3"), at("歌 曲.wma"), at("README")}));
 }
 
-TEST_F(PlaylistFiles, LineEndsAreCrOrCrLfButNeverALoneLf)
+// Lists as the player writes them and as other programs on Linux write them: every one
+// reads to the same entries.
+TEST_F(PlaylistFiles, ListsReadWhateverTheirEncodingLineEndsAndPathForms)
 {
-    QStringList fromCr;
-    EXPECT_TRUE(ReadListFile(list("cr.m3u", {at("song.mp3"), at("README")}, "\r"), fromCr));
-    EXPECT_EQ(fromCr, (QStringList{at("song.mp3"), at("README")}));
+    const QString song = at("song.mp3");
+    const QString chinese = at("歌 曲.wma");
+    const QStringList entries = {song, chinese, at("README")};
+    const auto utf16 = [](const QString &text, QStringConverter::Encoding encoding) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(text);
+        return bytes;
+    };
+    const QString lines = song + QStringLiteral("\n") + chinese + QStringLiteral("\n") +
+                          at("README") + QStringLiteral("\n");
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QStringList expected;
+    } cases[] = {
+        {"code page with CR LF",
+         zirbel::platform::toAnsi(entries.join(QStringLiteral("\r\n"))) + "\r\n", entries},
+        {"code page with CR alone", zirbel::platform::toAnsi(entries.join(QLatin1Char('\r'))),
+         entries},
+        {"UTF-8 with LF", lines.toUtf8(), entries},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + lines.toUtf8(), entries},
+        {"UTF-16 with a byte-order mark", utf16(lines, QStringConverter::Utf16LE), entries},
+        {"UTF-16 big-endian", utf16(lines, QStringConverter::Utf16BE), entries},
+        {"mixed line ends, the last line unended",
+         (song + QStringLiteral("\r\n") + chinese + QStringLiteral("\n\r") + at("README")).toUtf8(),
+         entries},
+        {"paths relative to the list's folder",
+         QStringLiteral("song.mp3\n./歌 曲.wma\nmy.dir/../README\nmissing.mp3\n").toUtf8(),
+         entries},
+        {"file URLs, escaped or not",
+         (QUrl::fromLocalFile(song).toString(QUrl::FullyEncoded) + QStringLiteral("\n") +
+          QUrl::fromLocalFile(chinese).toString() + QStringLiteral("\nfile://") + at("README") +
+          QStringLiteral("\nhttp://example.invalid/song.mp3\n"))
+             .toUtf8(),
+         entries},
+        {"extended M3U directives are skipped",
+         QStringLiteral("#EXTM3U\n#EXTINF:3,Artist - 歌\nsong.mp3\n#EXTINF:-1,x\n歌 曲.wma\n"
+                        "README\n")
+             .toUtf8(),
+         entries},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFile(at("case.m3u"), c.bytes));
+        QStringList target;
+        EXPECT_TRUE(ReadListFile(at("case.m3u"), target));
+        EXPECT_EQ(target, c.expected);
+    }
+}
 
-    QStringList fromLf;
-    EXPECT_TRUE(ReadListFile(list("lf.m3u", {at("song.mp3"), at("README")}, "\n"), fromLf));
-    EXPECT_TRUE(fromLf.isEmpty()) << "one long line naming no file";
+TEST_F(PlaylistFiles, NestedListsAreFoundFromTheirOwnFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(at("sub")));
+    ASSERT_TRUE(writeFile(at("sub/inner.m3u"), "../song.mp3\n"));
+    ASSERT_TRUE(writeFile(at("outer.m3u"), "README\nsub/inner.m3u\n歌 曲.wma\n"));
+    QStringList target;
+    EXPECT_TRUE(ReadListFile(at("outer.m3u"), target));
+    EXPECT_EQ(target, (QStringList{at("README"), at("song.mp3"), at("歌 曲.wma")}));
 }
 
 TEST_F(PlaylistFiles, AListThatNamesItselfIsReadOnce)
@@ -174,6 +231,66 @@ TEST_F(PlaylistFiles, ModelKeepsDisplayEntriesNumberedAndStopsAtTheEntryLimit)
     EXPECT_TRUE(model.isEmpty());
     EXPECT_TRUE(model.display().isEmpty());
     EXPECT_EQ(model.currentIndex(), 0);
+}
+
+TEST(RemoveByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
+{
+    const QStringList paths = {QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3"),
+                               QStringLiteral("/m/3.mp3"), QStringLiteral("/m/4.mp3")};
+    struct Case
+    {
+        const char *what;
+        std::vector<bool> selected;
+        bool mark;
+        int current;
+        RemoveOutcome outcome;
+        QStringList left;
+        int currentAfter;
+    } cases[] = {
+        {"selected entries go, the playing one stays",
+         {true, false, true, false},
+         true,
+         3,
+         RemoveOutcome::Kept,
+         {paths[1], paths[3]},
+         1},
+        {"unselected entries go",
+         {true, false, true, false},
+         false,
+         2,
+         RemoveOutcome::Kept,
+         {paths[0], paths[2]},
+         1},
+        {"the playing entry removed",
+         {false, true, false, false},
+         true,
+         1,
+         RemoveOutcome::PlayFirst,
+         {paths[0], paths[2], paths[3]},
+         1},
+        {"every entry marked: the player resets",
+         {false, false, false, false},
+         false,
+         0,
+         RemoveOutcome::Reset,
+         paths,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaylistModel model;
+        model.setPaths(paths);
+        model.rebuildDisplayList();
+        model.setCurrentIndex(c.current);
+        EXPECT_EQ(RemoveByMark(model, c.selected, c.mark), c.outcome);
+        EXPECT_EQ(model.paths(), c.left);
+        EXPECT_EQ(model.display().size(), c.left.size());
+        if (c.outcome == RemoveOutcome::Kept) {
+            EXPECT_EQ(model.currentIndex(), c.currentAfter);
+        }
+    }
+    PlaylistModel empty;
+    EXPECT_EQ(RemoveByMark(empty, {}, true), RemoveOutcome::Nothing);
 }
 
 } // namespace

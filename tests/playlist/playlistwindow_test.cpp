@@ -1,8 +1,13 @@
 #include "playlist/ui/playlistwindow.h"
 
+#include "playlist/playlistmodel.h"
+#include "playlist/ui/addmediacommands.h"
+#include "playlist/ui/displaylist.h"
+
 #include "menus/ui/menubuilder.h"
 #include "support/application.h"
 #include "support/menuexpect.h"
+#include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +15,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +57,8 @@ TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)
         {"ListonTop", "列表总在最顶层", true},
         {"CloseList", "关闭列表", false},
     };
-    const PlaylistWindow window;
+    playlist::PlaylistModel model;
+    const PlaylistWindow window(model);
     const QMenu *menu = window.MusicList;
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), QStringLiteral("MusicList"));
@@ -58,7 +70,8 @@ TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)
 
 TEST_F(PlaylistWindowTest, WindowIsCreatedHiddenAsDesigned)
 {
-    const PlaylistWindow window;
+    playlist::PlaylistModel model;
+    const PlaylistWindow window(model);
     EXPECT_EQ(window.objectName(), QStringLiteral("Form4"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zirbel_MusicList"));
     EXPECT_FALSE(window.isVisible());
@@ -81,7 +94,8 @@ TEST_F(PlaylistWindowTest, WindowIsCreatedHiddenAsDesigned)
 
 TEST_F(PlaylistWindowTest, ControlsExistWithTheirDesignValues)
 {
-    PlaylistWindow window;
+    playlist::PlaylistModel model;
+    PlaylistWindow window(model);
     window.show();
 
     ASSERT_NE(window.List1, nullptr);
@@ -111,7 +125,7 @@ TEST_F(PlaylistWindowTest, ControlsExistWithTheirDesignValues)
     const QLabel *strip = window.Picture1;
     EXPECT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->frameShape(), QFrame::NoFrame);
-    EXPECT_TRUE(strip->text().isEmpty());
+    EXPECT_TRUE(strip->text().startsWith(QLatin1Char(' '))) << "the contact line";
     EXPECT_EQ(strip->alignment(), Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -133,13 +147,184 @@ TEST_F(PlaylistWindowTest, ListAndStripFollowTheClientArea)
         // 150: list |150 - 190| = 40 -> 3 px (45); strip top 45 + (150 - 45 - 150) / 2.
         {"shorter than the margin", {120, 10}, {0, 0, 120, 3}, {0, 2, 120, 20}},
     };
-    PlaylistWindow window;
+    playlist::PlaylistModel model;
+    PlaylistWindow window(model);
     window.show();
     for (const Case &c : cases) {
         window.resize(c.client);
         EXPECT_EQ(window.List1->geometry(), c.list) << c.what;
         EXPECT_EQ(window.Picture1->geometry(), c.strip) << c.what;
     }
+}
+
+// A window over a list of eight files, shown, entries numbered 1 to 8.
+class PlaylistWindowList : public PlaylistWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QStringList paths;
+        for (int i = 1; i <= 8; ++i) {
+            paths << m_dir.filePath(QStringLiteral("歌%1.mp3").arg(i));
+            ASSERT_TRUE(zirbel::test::writeFile(paths.last(), "x"));
+        }
+        m_model.setPaths(paths);
+        m_model.rebuildDisplayList();
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    // The point in the list's viewport at the middle of entry n (1-based).
+    QPoint entry(int n) const
+    {
+        return m_window.List1->visualItemRect(m_window.List1->item(n - 1)).center();
+    }
+    void send(QEvent::Type type, int n, Qt::MouseButton button, Qt::MouseButtons held,
+              Qt::KeyboardModifiers keys = {})
+    {
+        QWidget *viewport = m_window.List1->viewport();
+        const QPoint at = entry(n);
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, keys);
+        QApplication::sendEvent(viewport, &event);
+    }
+    // A move without buttons (the hover index follows), a press and a release.
+    void click(int n, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseMove, n, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, n, button, button, keys);
+        send(QEvent::MouseButtonRelease, n, button, Qt::NoButton, keys);
+    }
+    void drag(int from, int to)
+    {
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    // The 1-based numbers of the selected entries, in order.
+    std::vector<int> selected() const
+    {
+        std::vector<int> numbers;
+        const std::vector<bool> states = m_window.selectionStates();
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i])
+                numbers.push_back(int(i) + 1);
+        }
+        return numbers;
+    }
+    // The files of the entries in list order, by their numbers in the original list.
+    std::vector<int> order() const
+    {
+        std::vector<int> numbers;
+        for (int i = 0; i < m_model.count(); ++i) {
+            const QString name = m_model.path(i).section(QLatin1Char('/'), -1);
+            numbers.push_back(name.mid(1, name.indexOf(QLatin1Char('.')) - 1).toInt());
+            EXPECT_EQ(m_window.List1->item(i)->text(),
+                      QStringLiteral("%1. %2").arg(i + 1).arg(name));
+        }
+        return numbers;
+    }
+
+    QTemporaryDir m_dir;
+    playlist::PlaylistModel m_model;
+    PlaylistWindow m_window{m_model};
+};
+
+TEST_F(PlaylistWindowList, PlainShiftAndCtrlClicksSelectByTheListsRules)
+{
+    click(1, Qt::ControlModifier);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2}));
+    click(4);
+    EXPECT_EQ(selected(), (std::vector<int>{4})) << "a plain click leaves only its entry";
+    click(7, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (std::vector<int>{4, 5, 6, 7})) << "Shift selects from the anchor";
+    click(5, Qt::ControlModifier);
+    EXPECT_EQ(selected(), (std::vector<int>{4, 6, 7})) << "Ctrl toggles one entry";
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4, 6, 7})) << "upwards from the anchor too";
+    EXPECT_EQ(m_window.Picture1->text(), QLatin1Char(' ') + m_model.path(1))
+        << "the strip shows the clicked entry's path";
+}
+
+TEST_F(PlaylistWindowList, DraggingAnEntryMovesItRenumbersAndTheCurrentEntryFollows)
+{
+    m_model.setCurrentIndex(1); // entry 2 plays
+    drag(2, 5);
+    EXPECT_EQ(order(), (std::vector<int>{1, 3, 4, 5, 2, 6, 7, 8}));
+    EXPECT_EQ(m_model.currentIndex(), 4) << "the playing entry was moved";
+    EXPECT_EQ(selected(), (std::vector<int>{5})) << "the moved entry is selected";
+
+    drag(5, 2); // back where it was; entry 3 now plays
+    EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    m_model.setCurrentIndex(2);
+    drag(5, 2);
+    EXPECT_EQ(order(), (std::vector<int>{1, 5, 2, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(m_model.currentIndex(), 3) << "an entry dragged across the playing one";
+
+    click(6, Qt::ShiftModifier);
+    send(QEvent::MouseButtonPress, 7, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseMove, 8, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseButtonRelease, 8, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(order(), (std::vector<int>{1, 5, 2, 3, 4, 6, 7, 8})) << "Shift never moves";
+}
+
+TEST_F(PlaylistWindowList, ARightClickSelectsWithoutMovingTheCaretAndOpensTheMenu)
+{
+    click(3);
+    click(7, {}, Qt::RightButton);
+    EXPECT_EQ(selected(), (std::vector<int>{7}));
+    EXPECT_EQ(m_window.caret(), 2) << "single-entry commands still act on entry 3";
+    EXPECT_TRUE(m_window.MusicList->isVisible());
+    m_window.MusicList->hide();
+
+    click(5, Qt::ControlModifier, Qt::RightButton);
+    EXPECT_EQ(selected(), (std::vector<int>{5, 7})) << "Ctrl adds the entry";
+    m_window.MusicList->hide();
+}
+
+TEST_F(PlaylistWindowList, DoubleClickPlaysTheCaretEntryAndTheCloseBoxOnlyHides)
+{
+    QSignalSpy play(&m_window, &PlaylistWindow::playRequested);
+    click(6);
+    send(QEvent::MouseButtonDblClick, 6, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(play.size(), 1);
+    EXPECT_EQ(play.first().first().toInt(), 5);
+    EXPECT_EQ(selected(), (std::vector<int>{6})) << "the second press toggles nothing";
+
+    EXPECT_FALSE(m_window.close());
+    EXPECT_TRUE(m_window.isHidden());
+    EXPECT_EQ(m_window.List1->count(), 8);
+}
+
+TEST_F(PlaylistWindowList, FilesDroppedOnTheListGoToTheEntryUnderThePointer)
+{
+    std::vector<int> hovers;
+    QObject::connect(&m_window, &PlaylistWindow::droppedOnList,
+                     [&](QDropEvent *, int hover) { hovers.push_back(hover); });
+    QMimeData data;
+    // What a file manager sends: a URL list, folders with a trailing "/", others too.
+    data.setData(QStringLiteral("text/uri-list"),
+                 QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("a b.mp3"))).toEncoded() +
+                     "\r\nfile://" + QUrl::toPercentEncoding(m_dir.path(), "/") +
+                     "/\r\nhttps://example.invalid/x.mp3\r\n");
+    // Entered over entry 1, dropped on entry 3.
+    QWidget *viewport = m_window.List1->viewport();
+    QDragEnterEvent enter(entry(1), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(entry(3), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(entry(3)), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(hovers, std::vector<int>{2});
+    EXPECT_EQ(playlist::droppedFiles(data),
+              (QStringList{m_dir.filePath(QStringLiteral("a b.mp3")), m_dir.path()}));
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    EXPECT_FALSE(playlist::droppedFiles(text).has_value());
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QListWidget>
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
@@ -34,14 +33,6 @@ void paintBlack(QWidget *widget)
     palette.setColor(QPalette::Window, Qt::black);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-QListWidget *hiddenList(QWidget *parent, const QString &name)
-{
-    auto *list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setVisible(false);
-    return list;
 }
 
 QTimer *timer(QObject *parent, const QString &name)
@@ -80,8 +71,6 @@ VideoWindow::VideoWindow(QWidget *parent)
     Picture1->setAcceptDrops(true);
     Picture1->installEventFilter(this);
     m_drag = new WindowDrag(*this);
-
-    List2 = hiddenList(this, QStringLiteral("List2"));
 
     Timer1 = timer(this, QStringLiteral("Timer1"));
     Timer2 = timer(this, QStringLiteral("Timer2"));
@@ -206,6 +195,10 @@ QFileDialog *VideoWindow::CommonDialog1()
     if (!m_commonDialog1) {
         m_commonDialog1 = new QFileDialog(this);
         m_commonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
+        m_commonDialog1->setWindowRole(m_commonDialog1->objectName());
+        // Qt's own dialog on every desktop: a path typed into its name box is taken as it
+        // stands, folders and all.
+        m_commonDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
     }
     return m_commonDialog1;
 }

@@ -5,7 +5,6 @@
 
 class QDropEvent;
 class QFileDialog;
-class QListWidget;
 class QMenu;
 class QTimer;
 
@@ -14,8 +13,8 @@ namespace zirbel {
 class WindowDrag;
 
 // The video window Form2. Besides the picture of video media it holds what the whole player
-// shares: the path list, the scan scratch list, the two 500 ms playback timers, the shared
-// file dialog and the design-time menu tree of every command. It is created hidden and lives
+// shares: the two 500 ms playback timers, the shared file dialog and the design-time menu
+// tree of every command. It is created hidden and lives
 // until the process ends; its menus are only ever popped up, never shown as a menu bar.
 class VideoWindow : public QWidget
 {
@@ -27,9 +26,8 @@ public:
     // from the start, so that its id can be handed to the engine.
     QWidget *Picture1 = nullptr;
     // The path list, the playlist proper, is the playlist model (playlist/playlistmodel.h),
-    // not a control of this window.
-    // Scratch list the folder scan appends to; its callers read and empty it. Never shown.
-    QListWidget *List2 = nullptr;
+    // and each folder scan keeps its own result list (playlist/ui/scanrunner.h): neither is
+    // a control of this window.
     // The position timer: stopped until the first Play.
     QTimer *Timer1 = nullptr;
     // The refresh timer: runs from the creation of the window to the end of the program.

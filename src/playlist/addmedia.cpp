@@ -1,0 +1,128 @@
+#include "playlist/addmedia.h"
+
+#include "playlist/listfile.h"
+#include "playlist/pathpart.h"
+#include "playlist/playlistmodel.h"
+
+namespace zirbel::playlist {
+namespace {
+
+// A list contributes its entries in its place, anything else is taken as it is. A list
+// that cannot be read contributes what was read of it, and the command goes on.
+void appendPathOrList(const QString &path, QStringList &paths)
+{
+    if (isListPath(path))
+        ReadListFile(path, paths);
+    else
+        paths.append(path);
+}
+
+// The new path list, without duplicates and cut at the entry limit.
+void store(PlaylistModel &playlist, QStringList paths)
+{
+    RemoveDuplicates(paths);
+    playlist.setPaths(std::move(paths));
+}
+
+} // namespace
+
+bool isListPath(const QString &path)
+{
+    return path.right(4).toLower() == QLatin1String(".m3u");
+}
+
+AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode)
+{
+    const int oldCount = playlist.count();
+    QStringList paths = mode == AddFiles::Open ? QStringList() : playlist.paths();
+    for (const QString &path : chosen)
+        appendPathOrList(path, paths);
+    store(playlist, std::move(paths));
+
+    if (playlist.count() <= oldCount && mode != AddFiles::Open)
+        return {};
+    if (mode == AddFiles::Open || oldCount == 0)
+        return {true, 0};
+    return {true, mode == AddFiles::Add ? oldCount : -1};
+}
+
+AddOutcome AddMediaFolder(PlaylistModel &playlist, const QStringList &found, AddFolder mode)
+{
+    if (found.isEmpty())
+        return {};
+    const int oldCount = playlist.count();
+    QStringList paths = mode == AddFolder::Open ? QStringList() : playlist.paths();
+    for (const QString &path : found)
+        appendPathOrList(path, paths);
+    store(playlist, std::move(paths));
+    return {true, mode == AddFolder::Open || oldCount == 0 ? 0 : -1};
+}
+
+AddOutcome DropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+                        const FolderScan &scan)
+{
+    QStringList paths = dropped ? QStringList() : playlist.paths();
+    for (const QString &item : dropped.value_or(QStringList())) {
+        if (isListPath(item)) {
+            ReadListFile(item, paths);
+        } else if (!PathPart(item, 1).isEmpty()) {
+            paths.append(item);
+        } else {
+            for (const QString &path : scan(item + QLatin1Char('/')))
+                appendPathOrList(path, paths);
+        }
+    }
+    store(playlist, std::move(paths));
+    return {true, 0};
+}
+
+void InsertAtHover(QStringList &paths, int hover, const QString &path)
+{
+    if (hover < 0 || hover > paths.size())
+        paths.append(path);
+    else
+        paths.insert(hover, path);
+}
+
+bool ReadDroppedList(const QString &file, QStringList &paths, int hover)
+{
+    QStringList lines;
+    const bool complete = readListLines(file, lines);
+    for (const QString &line : std::as_const(lines)) {
+        if (!PathPart(line, 1).isEmpty())
+            InsertAtHover(paths, hover, line);
+    }
+    return complete;
+}
+
+AddOutcome DropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+                          int hover, const FolderScan &scan)
+{
+    const int oldCount = playlist.count();
+    const QString remembered = playlist.currentPath();
+    QStringList paths = playlist.paths();
+    const auto insert = [&](const QString &path) {
+        if (isListPath(path))
+            ReadDroppedList(path, paths, hover);
+        else
+            InsertAtHover(paths, hover, path);
+    };
+    for (const QString &item : dropped.value_or(QStringList())) {
+        if (isListPath(item) || !PathPart(item, 1).isEmpty()) {
+            insert(item);
+        } else {
+            for (const QString &path : scan(item + QLatin1Char('/')))
+                insert(path);
+        }
+    }
+    store(playlist, std::move(paths));
+
+    if (oldCount == 0)
+        return {true, 0};
+    const int found = playlist.indexOf(remembered);
+    if (found >= 0)
+        playlist.setCurrentIndex(found);
+    return {true, -1};
+}
+
+} // namespace zirbel::playlist

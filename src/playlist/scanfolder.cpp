@@ -1,0 +1,143 @@
+#include "playlist/scanfolder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <utility>
+
+namespace zirbel::playlist {
+namespace {
+
+struct Entry
+{
+    QString name;
+    bool folder = false;
+    bool file = false;
+};
+
+// The folder's entries in the file system's order, "." and ".." left out. Folders and
+// files are told apart through links; the listing's own type saves a stat() for most.
+QList<Entry> listFolder(const QByteArray &folder)
+{
+    QList<Entry> entries;
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.constData()), ::closedir);
+    if (!dir)
+        return entries;
+    while (const dirent *item = ::readdir(dir.get())) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        Entry entry{QFile::decodeName(name)};
+        unsigned char type = item->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat status = {};
+            type = ::stat((folder + name).constData(), &status) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(status.st_mode)                         ? DT_DIR
+                   : S_ISREG(status.st_mode)                         ? DT_REG
+                                                                     : DT_UNKNOWN;
+        }
+        entry.folder = type == DT_DIR;
+        entry.file = type == DT_REG;
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+// Whether the scan takes an ordinary file: the name part of its full path is not empty
+// (the path's last "." must not lie in a folder name) and its extension, lower-cased and
+// followed by ".", occurs in the media extension list.
+bool takes(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (dot >= 0 && dot < slash)
+        return false;
+    const QString extension = dot < 0 ? QString() : path.mid(dot).toLower();
+    return kMediaExtensions.contains(extension + QLatin1Char('.'));
+}
+
+class Scan
+{
+public:
+    Scan(const QString &pattern, const ScanFlag &flag, QStringList &results,
+         const std::function<void(const QString &)> &enteredFolder)
+        : m_everything(pattern == QLatin1String("*"))
+        , m_pattern(QRegularExpression::wildcardToRegularExpression(pattern),
+                    QRegularExpression::CaseInsensitiveOption)
+        , m_flag(flag)
+        , m_results(results)
+        , m_enteredFolder(enteredFolder)
+    {}
+
+    void visit(const QString &folder)
+    {
+        if (m_enteredFolder)
+            m_enteredFolder(folder);
+        const QByteArray encoded = QFile::encodeName(folder);
+        struct stat status = {};
+        if (::stat(encoded.constData(), &status) != 0)
+            return;
+        const FolderId id{status.st_dev, status.st_ino};
+        if (m_visited.contains(id))
+            return;
+        m_visited.insert(id);
+
+        const QList<Entry> entries = listFolder(encoded);
+        QStringList subfolders;
+        for (const Entry &entry : entries) {
+            if (entry.folder && !entry.name.startsWith(QLatin1Char('.')))
+                subfolders.append(entry.name);
+        }
+        if (m_flag.value() == ScanFlag::kStop)
+            return;
+
+        for (const Entry &entry : entries) {
+            if (!entry.file || entry.name.startsWith(QLatin1Char('.')) || !matches(entry.name))
+                continue;
+            const QString path = folder + entry.name;
+            if (takes(path))
+                m_results.append(path);
+        }
+        for (const QString &subfolder : std::as_const(subfolders))
+            visit(folder + subfolder + QLatin1Char('/'));
+    }
+
+private:
+    bool matches(const QString &name) const
+    {
+        return m_everything || m_pattern.match(name).hasMatch();
+    }
+
+    struct FolderId
+    {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FolderId &other) const = default;
+    };
+    friend size_t qHash(const FolderId &id, size_t seed)
+    {
+        return qHashMulti(seed, id.device, id.inode);
+    }
+
+    bool m_everything;
+    QRegularExpression m_pattern;
+    const ScanFlag &m_flag;
+    QStringList &m_results;
+    const std::function<void(const QString &)> &m_enteredFolder;
+    QSet<FolderId> m_visited;
+};
+
+} // namespace
+
+void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+                QStringList &results, const std::function<void(const QString &)> &enteredFolder)
+{
+    Scan(pattern, flag, results, enteredFolder).visit(folder);
+}
+
+} // namespace zirbel::playlist

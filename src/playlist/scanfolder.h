@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+namespace zirbel::playlist {
+
+// The extensions a folder scan takes, each framed by full stops. A file whose path holds
+// no "." at all has the empty extension, which the list's lone "." stands for.
+inline constexpr QLatin1String kMediaExtensions(
+    ".asf.avi.aif.aifc.aiff.au.asx.cda.dat.wma.wmv.wm.wav.wvx.wax.wmx.wmd.mid.midi.mpeg.mpg."
+    "m3u.m1v.mp2.mp3.mpa.mpe.rmi.snd.");
+
+// The flag shared by every scan of the player: kGoOn lets a scan go on, kStop stops it
+// at the next folder it enters. Each caller sets kGoOn right before its scan and kStop
+// right after; a cancel sets kStop while a scan runs, from any thread.
+class ScanFlag
+{
+public:
+    static constexpr qint16 kGoOn = -1;
+    static constexpr qint16 kStop = 0;
+
+    void set(qint16 value) { m_value.store(value); }
+    qint16 value() const { return m_value.load(); }
+
+private:
+    std::atomic<qint16> m_value{kStop};
+};
+
+// Appends to results the media files under folder (a path ending in "/") whose names
+// match pattern ("*" and "?" as wildcards, letter case ignored), in this order: the
+// folder's own files in the file system's order, then each subfolder, depth first in
+// listing order. A folder whose name begins with "." is never entered; a file is taken
+// when it is ordinary (platform::isOrdinaryFile), has a name part and its extension is
+// in kMediaExtensions (any case). Every folder checks the flag once it has listed its
+// subfolders: when it reads kStop, neither its files nor its subfolders are looked at.
+// A folder reached a second time (through a link to a folder above it, say) is skipped.
+// enteredFolder, when given, is called on entering each folder, before its listing.
+// Needs no event loop and may run on any thread.
+void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+                QStringList &results,
+                const std::function<void(const QString &)> &enteredFolder = {});
+
+} // namespace zirbel::playlist

@@ -1,0 +1,99 @@
+#include "playlist/ui/playlistcommands.h"
+
+#include "menus/ui/menubuilder.h"
+#include "playlist/listedits.h"
+#include "playlist/playlistmodel.h"
+#include "playlist/ui/addmediacommands.h"
+#include "playlist/ui/displaylist.h"
+#include "playlist/ui/playlistwindow.h"
+#include "shell/ui/stacking.h"
+
+#include <QAction>
+#include <QDropEvent>
+
+namespace zirbel::playlist {
+
+PlaylistCommands::PlaylistCommands(Needs needs, QObject *parent)
+    : QObject(parent)
+    , m_needs(std::move(needs))
+{}
+
+void PlaylistCommands::connectItems(const QObject *owner)
+{
+    if (QAction *item = menus::findItem(owner, QStringLiteral("editlist")))
+        connect(item, &QAction::triggered, this, &PlaylistCommands::editlist);
+}
+
+void PlaylistCommands::attach(PlaylistWindow &window)
+{
+    const auto onItem = [this, &window](const char *name, auto command) {
+        if (QAction *item = menus::findItem(&window, QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, command);
+    };
+    onItem("MusicPlay", [this, &window] {
+        if (window.List1->count() > 0)
+            m_needs.PlayItem(window.caret());
+    });
+    onItem("AddMusic", [this] {
+        m_needs.addMedia.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    });
+    onItem("AddMusicDir", [this] { m_needs.addMedia.AddMediaFolder(AddFolder::Add); });
+    onItem("SaveLists", [this] { m_needs.SaveListAs(); });
+    onItem("DelselectMusic", [this] { RemoveByMark(true); });
+    onItem("DelnoSelectMusic", [this] { RemoveByMark(false); });
+    onItem("ClearLists", [this, &window] {
+        if (window.List1->count() > 0)
+            m_needs.ClearPlaylist();
+    });
+    if (QAction *ontop = menus::findItem(&window, QStringLiteral("ListonTop"))) {
+        // The item's check mark has already flipped when it triggers.
+        connect(ontop, &QAction::triggered, this, [this, &window](bool checked) {
+            shell::setStaysOnTop(window, checked);
+            m_needs.stacking.RestoreTopmost();
+        });
+    }
+    onItem("CloseList", [&window] { window.hide(); });
+
+    connect(&window, &PlaylistWindow::playRequested, this,
+            [this](int entry) { m_needs.PlayItem(entry); });
+    connect(&window, &PlaylistWindow::droppedOnList, this, [this](QDropEvent *event, int hover) {
+        m_needs.addMedia.DropOnPlaylist(*event->mimeData(), hover);
+    });
+    connect(&window, &PlaylistWindow::fileMenuRequested, this,
+            [this](QPoint at) { m_needs.showFileMenu(at); });
+    connect(&window, &PlaylistWindow::ToggleMainWindow, this,
+            [this] { m_needs.ToggleMainWindow(); });
+}
+
+void PlaylistCommands::editlist()
+{
+    PlaylistWindow &window = m_needs.window();
+    window.show();
+    if (m_needs.playlist.isEmpty())
+        return;
+    m_needs.playlist.rebuildDisplayList();
+    window.selectEntry(m_needs.playlist.currentIndex());
+}
+
+void PlaylistCommands::RemoveByMark(bool mark)
+{
+    PlaylistWindow &window = m_needs.window();
+    window.rememberedPath = m_needs.playlist.currentPath();
+    switch (playlist::RemoveByMark(m_needs.playlist, window.selectionStates(), mark)) {
+    case RemoveOutcome::Nothing:
+        return;
+    case RemoveOutcome::Reset:
+        m_needs.stopAndReset();
+        return;
+    case RemoveOutcome::PlayFirst:
+        m_needs.PlayItem(0);
+        break;
+    case RemoveOutcome::Kept:
+        break;
+    }
+    // The entries left keep their selection: all of them carried the other mark.
+    if (!mark)
+        window.selectAll();
+}
+
+} // namespace zirbel::playlist

@@ -1,7 +1,5 @@
 #include "lyrics/lyricsync.h"
 
-#include "lyrics/lrcparser.h"
-
 #include <cmath>
 
 namespace zirbel::lyrics {
@@ -44,15 +42,22 @@ QString withTime(const QString &entry, int minutes, int seconds)
 
 int highlightIndex(const QStringList &lines, const QString &now)
 {
+    // The time key (characters 2 to 6), compared as text by character code.
+    const auto key = [&lines](qsizetype i) {
+        return QStringView(lines.at(i)).mid(1, 5);
+    };
+    const auto before = [](QStringView a, QStringView b) {
+        return a.compare(b) < 0;
+    };
     if (lines.isEmpty())
         return 0;
-    if (now < lrcTimeKey(lines.first()))
+    if (before(now, key(0)))
         return 1;
-    if (now >= lrcTimeKey(lines.last()))
+    if (!before(now, key(lines.size() - 1)))
         return int(lines.size());
     int k = 1;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (lrcTimeKey(lines.at(i)) <= now && now < lrcTimeKey(lines.at(i + 1)))
+        if (!before(now, key(i)) && before(now, key(i + 1)))
             k = int(i) + 1;
     }
     return k;

@@ -106,11 +106,11 @@ protected:
 
     // An item of the lyric window's own menu, opened by a right click on the window:
     // `downs` presses of the Down key reach it.
-    static bool lyricMenu(const QString &window, int downs)
+    static bool lyricMenu(PlayerProcess &player, const QString &window, int downs)
     {
-        if (!clickAt(window, QPoint(60, 30), 3))
+        if (!clickAt(window, QPoint(60, 30), 3) ||
+            !player.waitForWindow(QStringLiteral("lyricfile"), 5000))
             return false;
-        QThread::msleep(300);
         QStringList keys;
         for (int i = 0; i < downs; ++i)
             keys << QStringLiteral("Down");
@@ -150,7 +150,7 @@ TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
     const QString lrc = media(QStringLiteral("晴天.lrc"));
     ASSERT_TRUE(writeFile(lrc, toAnsi(QStringLiteral("[ti:晴天]\r\n[ar:周同学]\r\n"
                                                      "[00:00.50]一\r\n[00:03.00]故事的小黄花\r\n"
-                                                     "[00:07.00]从出生那年就飘着童年\r\n"
+                                                     "[00:12.00]从出生那年就飘着童年\r\n"
                                                      "[00:30.00]末\r\n"))));
     // Written by hand with LF and with an entry whose files are gone: the close writes it
     // back in the player's own form.
@@ -176,19 +176,24 @@ TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
     EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), kBack);
     keep(shown, QStringLiteral("lyric-lines"));
 
-    // Paused before the third line; three seconds earlier bring it to the position.
+    // Paused before the third line (at 00:12): 提前一秒, pressed as often as the pause
+    // leaves it short of the position, highlights it early.
     ASSERT_TRUE(typeKey(*lyric, QStringLiteral("space")));
-    QThread::msleep(500);
+    QThread::msleep(800);
     const auto paused = highlightIn(grab(*lyric));
     ASSERT_TRUE(paused.has_value());
     ASSERT_LE(paused->width(), kFiveLine[1]) << "still the second line when paused";
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(lyricMenu(*lyric, 6)); // 提前一秒
-    EXPECT_TRUE(waitForLine(*lyric, kNineLine[0], kNineLine[1]).has_value())
-        << "the third line is highlighted four seconds early";
+    bool third = false;
+    for (int presses = 0; presses < 10 && !third; ++presses) {
+        ASSERT_TRUE(lyricMenu(player, *lyric, 6)); // 提前一秒
+        QThread::msleep(700);                      // a tick moves the highlight
+        const auto now = highlightIn(grab(*lyric));
+        third = now && now->width() >= kNineLine[0];
+    }
+    EXPECT_TRUE(third) << "the third line is highlighted before its time";
 
     // 关闭 from its menu: hidden, and lyric.rml written in the code page with CR LF.
-    ASSERT_TRUE(lyricMenu(*lyric, 11));
+    ASSERT_TRUE(lyricMenu(player, *lyric, 11));
     EXPECT_TRUE(waitUntil([&] { return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n"; }))
         << readFile(rml()).constData();
     EXPECT_TRUE(player.terminate());
@@ -214,8 +219,9 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
         EXPECT_FALSE(highlightIn(grab(*lyric)).has_value()) << "no lyric yet: the banner";
 
         // 关联歌词: the file dialog takes the path typed into its name box.
-        ASSERT_TRUE(lyricMenu(*lyric, 1));
-        QThread::msleep(800);
+        ASSERT_TRUE(lyricMenu(player, *lyric, 1));
+        ASSERT_TRUE(player.waitForWindow(QStringLiteral("CommonDialog1")).has_value());
+        QThread::msleep(300);
         ASSERT_TRUE(xdotool(
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lrc}));
         ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));

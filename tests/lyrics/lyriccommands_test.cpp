@@ -90,15 +90,14 @@ protected:
     int highlightedMiddle()
     {
         LyricWindow &w = window();
-        const LyricLabel *label = w.Label1[std::size_t(w.highlightedIndex())];
-        return w.Picture1[0]->y() + label->mapTo(w.Picture1[0], QPoint(0, 0)).y() +
-               label->height() / 2;
+        const LyricLabel *label = w.Label1[std::size_t(w.highlightedIndex())].get();
+        return w.Picture1[0]->y() + label->y() + label->height() / 2;
     }
 
     QStringList labelTexts()
     {
         QStringList texts;
-        for (const LyricLabel *label : window().Label1)
+        for (const auto &label : window().Label1)
             texts << label->text();
         return texts;
     }
@@ -137,7 +136,7 @@ TEST_F(LyricCommandsTest, ShowLoadsTheLyricWithItsLookAndLaysTheLinesOut)
     // Header at 300 twips, lines at 200; line 1 360 twips below the header's bottom, the
     // others 100 below the line before (15 twips a pixel here).
     const double tpp = 1440.0 / w.logicalDpiY();
-    const LyricLabel *header = w.Label1[0];
+    const LyricLabel *header = w.Label1[0].get();
     EXPECT_EQ(header->pos(), QPoint(int(std::lround(300 / (1440.0 / w.logicalDpiX()))), 0));
     const int h = header->height();
     EXPECT_NEAR(w.Label1[1]->y(), (h * tpp + 360) / tpp, 1);
@@ -165,7 +164,7 @@ TEST_F(LyricCommandsTest, TicksHighlightAndCentreTheCurrentLine)
         w.settle();
         ASSERT_EQ(w.highlightedIndex(), step.label);
         for (int i = 1; i < 4; ++i) {
-            const LyricLabel *label = w.Label1[std::size_t(i)];
+            const LyricLabel *label = w.Label1[std::size_t(i)].get();
             const bool current = i == step.label;
             EXPECT_EQ(label->textColor(), current ? w.highlightColor() : w.normalColor()) << i;
             EXPECT_EQ(label->isBold(), current != regularBold) << i;

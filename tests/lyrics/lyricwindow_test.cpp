@@ -119,10 +119,9 @@ TEST_F(LyricWindowTest, ControlsExistWithTheirDesignValues)
 
     // Only the header exists until a lyric is loaded.
     ASSERT_EQ(window.Label1.size(), 1u);
-    const LyricLabel *header = window.Label1.front();
+    const LyricLabel *header = window.Label1.front().get();
     EXPECT_EQ(header->objectName(), QStringLiteral("Label1(0)"));
-    EXPECT_EQ(header->parentWidget(), strip);
-    EXPECT_FALSE(header->autoFillBackground()) << "transparent";
+    EXPECT_EQ(header->pos(), QPoint(20, 0)) << "300 twips from the strip's left edge";
     EXPECT_EQ(header->textColor(), QColor(0, 0xC0, 0));
 
     ASSERT_NE(window.Timer1, nullptr);
@@ -138,10 +137,10 @@ TEST_F(LyricWindowTest, ResizeStretchesSurfaceAndStripAndBringsTheHeaderBack)
     LyricWindow window;
     window.show();
     QWidget *strip = window.Picture1[0];
-    LyricLabel *header = window.Label1.front();
+    LyricLabel *header = window.Label1.front().get();
     // Where a scrolling banner and a centred line may have left them.
     strip->setGeometry(0, -40, window.width(), 700);
-    header->move(150, 12);
+    header->move(QPoint(150, 12));
 
     window.resize(400, 180);
     EXPECT_EQ(window.Picture1[1]->geometry(), QRect(0, 0, 400, 180));

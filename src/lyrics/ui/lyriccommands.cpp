@@ -169,6 +169,7 @@ void LyricCommands::lyricrelat()
             return;
         QFileDialog dialog(&window, QStringLiteral("请选择要关联的歌词文件"));
         dialog.setObjectName(QStringLiteral("CommonDialog1"));
+        dialog.setWindowRole(dialog.objectName());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({QStringLiteral("歌词文件(*.lrc) (*.lrc)")});

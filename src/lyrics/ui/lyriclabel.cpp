@@ -1,16 +1,22 @@
 #include "lyrics/ui/lyriclabel.h"
 
+#include "platform/objectnames.h"
+
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zirbel {
 
-LyricLabel::LyricLabel(const LyricLabelStyle &style, QWidget *parent)
-    : QWidget(parent)
-    , m_style(style)
+LyricLabel::LyricLabel(const LyricLabelStyle &style, QWidget &strip, int index)
+    : m_style(style)
+    , m_strip(strip)
+    , m_index(index)
+{}
+
+QString LyricLabel::objectName() const
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
+    return platform::arrayName("Label1", m_index);
 }
 
 void LyricLabel::setColor(const QColor &color)
@@ -29,19 +35,45 @@ void LyricLabel::setFlipped(bool flipped)
     update();
 }
 
+void LyricLabel::move(QPoint to)
+{
+    if (to == m_geometry.topLeft())
+        return;
+    update();
+    m_geometry.moveTopLeft(to);
+    update();
+}
+
 void LyricLabel::adjustSize()
 {
     const QFontMetrics metrics(currentFont());
+    update();
     // Room for an italic's overhang on the right.
-    resize(metrics.horizontalAdvance(m_text) + metrics.averageCharWidth() / 2, metrics.height());
+    m_geometry.setSize(QSize(metrics.horizontalAdvance(m_text) + metrics.averageCharWidth() / 2,
+                             metrics.height()));
+    update();
 }
 
-void LyricLabel::paintEvent(QPaintEvent *)
+void LyricLabel::paint(QPainter &painter) const
 {
-    QPainter painter(this);
     painter.setFont(currentFont());
     painter.setPen(textColor());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    painter.drawText(m_geometry, Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+LyricStrip::LyricStrip(const std::vector<std::unique_ptr<LyricLabel>> &labels, QWidget *parent)
+    : QWidget(parent)
+    , m_labels(labels)
+{}
+
+void LyricStrip::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    for (const std::unique_ptr<LyricLabel> &label : m_labels) {
+        if (label->geometry().intersects(dirty))
+            label->paint(painter);
+    }
 }
 
 } // namespace zirbel

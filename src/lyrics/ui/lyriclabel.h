@@ -2,7 +2,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
 
 namespace zirbel {
 
@@ -17,14 +24,17 @@ struct LyricLabelStyle
     QColor normal;
 };
 
-// One label of the lyric window: a text on a transparent background in the shared style,
-// or in a colour of its own and the opposite boldness (the highlight). Mouse input goes
-// through it to the window's surface.
-class LyricLabel : public QWidget
+// One label of the lyric window: a text on the content strip's background, in the shared
+// style or in a colour of its own and the opposite boldness (the highlight). A label is
+// no window of its own: the strip paints the labels it shows, so a lyric of thousands of
+// lines costs a list of texts and places, and mouse input on a label is the strip's.
+class LyricLabel
 {
 public:
-    LyricLabel(const LyricLabelStyle &style, QWidget *parent);
+    LyricLabel(const LyricLabelStyle &style, QWidget &strip, int index);
 
+    // "Label1(i)".
+    QString objectName() const;
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
 
@@ -36,19 +46,46 @@ public:
     bool isFlipped() const { return m_flipped; }
     bool isBold() const { return currentFont().bold(); }
 
+    // Place and size inside the strip, in pixels. Placing lays out without repainting
+    // (the strip is repainted once after a layout); moving repaints both places.
+    QRect geometry() const { return m_geometry; }
+    void setGeometry(const QRect &geometry) { m_geometry = geometry; }
+    void move(QPoint to);
+    QPoint pos() const { return m_geometry.topLeft(); }
+    int x() const { return m_geometry.x(); }
+    int y() const { return m_geometry.y(); }
+    int width() const { return m_geometry.width(); }
+    int height() const { return m_geometry.height(); }
     // Sizes the label to its text in its current font.
     void adjustSize();
+
+    void paint(QPainter &painter) const;
+
+private:
+    const QFont &currentFont() const { return m_flipped ? m_style.flippedFont : m_style.font; }
+    void update() { m_strip.update(m_geometry); }
+
+    const LyricLabelStyle &m_style;
+    QWidget &m_strip;
+    int m_index;
+    QString m_text;
+    QColor m_color;
+    bool m_flipped = false;
+    QRect m_geometry;
+};
+
+// The content strip Picture1(0): its background and the labels that lie in the part to
+// be painted.
+class LyricStrip : public QWidget
+{
+public:
+    LyricStrip(const std::vector<std::unique_ptr<LyricLabel>> &labels, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QFont &currentFont() const { return m_flipped ? m_style.flippedFont : m_style.font; }
-
-    const LyricLabelStyle &m_style;
-    QString m_text;
-    QColor m_color;
-    bool m_flipped = false;
+    const std::vector<std::unique_ptr<LyricLabel>> &m_labels;
 };
 
 } // namespace zirbel

@@ -43,9 +43,8 @@ constexpr int kLineWidth = 8192;
 using platform::arrayName;
 using platform::twipsToPixels;
 
-QWidget *picture(QWidget *parent, int index, const QColor &background)
+QWidget *picture(QWidget *widget, int index, const QColor &background)
 {
-    auto *widget = new QWidget(parent);
     widget->setObjectName(arrayName("Picture1", index));
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
@@ -61,15 +60,6 @@ void setBackground(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
-QWidget *lineHolder(QWidget *strip)
-{
-    auto *holder = new QWidget(strip);
-    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    holder->setAttribute(Qt::WA_NoSystemBackground);
-    holder->hide();
-    return holder;
-}
-
 } // namespace
 
 LyricWindow::LyricWindow(QWidget *parent)
@@ -82,19 +72,19 @@ LyricWindow::LyricWindow(QWidget *parent)
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
     setMinimumSize(2 * twipsToPixels(kMenuSquareTwips), 2 * twipsToPixels(kMenuSquareTwips));
 
-    QWidget *surface = picture(this, 1, Qt::black);
+    QWidget *surface = picture(new QWidget(this), 1, Qt::black);
     // The surface drags the window, and its pointer says so.
     surface->setCursor(Qt::SizeAllCursor);
     surface->setAcceptDrops(true);
     surface->setMouseTracking(true);
     surface->installEventFilter(this);
 
-    QWidget *strip = picture(surface, 0, Qt::black);
+    QWidget *strip = picture(new LyricStrip(Label1, surface), 0, Qt::black);
     // Presses, double-clicks and drops on the strip and its labels are the surface's.
     strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Created after the strip so that it stays above it while the strip scrolls.
-    QWidget *menuSquare = picture(surface, 2, palette().color(QPalette::WindowText));
+    QWidget *menuSquare = picture(new QWidget(surface), 2, palette().color(QPalette::WindowText));
     menuSquare->setCursor(Qt::ArrowCursor);
     menuSquare->setToolTip(QStringLiteral("文件菜单(File)"));
     menuSquare->setGeometry(0, 0, twipsToPixels(kMenuSquareTwips), twipsToPixels(kMenuSquareTwips));
@@ -106,11 +96,8 @@ LyricWindow::LyricWindow(QWidget *parent)
     m_style.flippedFont = font();
     m_style.flippedFont.setBold(!font().bold());
     m_style.normal = QColor(0, 0xC0, 0);
-    auto *header = new LyricLabel(m_style, strip);
-    header->setObjectName(arrayName("Label1", 0));
-    header->adjustSize();
-    Label1.push_back(header);
-    m_lines = lineHolder(strip);
+    Label1.push_back(std::make_unique<LyricLabel>(m_style, *strip, 0));
+    Label1.front()->adjustSize();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -118,13 +105,18 @@ LyricWindow::LyricWindow(QWidget *parent)
 
     lyricfile = new QMenu(QStringLiteral("文件(&F)"), this);
     lyricfile->setObjectName(QStringLiteral("lyricfile"));
+    lyricfile->setWindowRole(lyricfile->objectName());
     menus::buildMenu(lyricfile, menus::lyricFileMenu());
 
     m_stripMotion = new QPropertyAnimation(strip, "pos", this);
     m_stripMotion->setDuration(kStripMotionMs);
     m_stripMotion->setEasingCurve(QEasingCurve::OutCubic);
-    m_headerMotion = new QPropertyAnimation(header, "pos", this);
+    m_headerMotion = new QVariantAnimation(this);
     m_headerMotion->setDuration(kTimerIntervalMs);
+    connect(m_headerMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant &left) {
+        LyricLabel &header = *Label1.front();
+        header.move(QPoint(left.toInt(), header.y()));
+    });
 
     m_drag = new WindowDrag(*this);
 
@@ -182,12 +174,10 @@ void LyricWindow::setBackColor(const QColor &color)
 void LyricWindow::clearLines()
 {
     settle();
-    Label1.front()->move(0, 0);
+    Label1.front()->move(QPoint(0, 0));
     m_headerLeftTwips = 0;
-    // Dropping the holder drops every line label in one pass.
-    delete m_lines;
     Label1.resize(1);
-    m_lines = lineHolder(Picture1[0]);
+    Picture1[0]->update();
 }
 
 void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppearance &appearance)
@@ -211,7 +201,7 @@ void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppear
     m_highlightColor = toColor(appearance.nowColor);
     setBackColor(toColor(appearance.backColor));
 
-    LyricLabel *top = Label1.front();
+    LyricLabel *top = Label1.front().get();
     top->setText(header);
     top->setColor(QColor());
     top->setFlipped(false);
@@ -222,15 +212,13 @@ void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppear
         Label1.reserve(std::size_t(List1.size()) + 1);
         for (qsizetype d = 0; d < List1.size(); ++d) {
             const QString &entry = List1.at(d);
-            auto *label = new LyricLabel(m_style, m_lines);
-            label->setObjectName(arrayName("Label1", int(d) + 1));
+            auto label = std::make_unique<LyricLabel>(m_style, *Picture1[0], int(d) + 1);
             label->setText(entry.mid(entry.indexOf(u']') + 1));
-            Label1.push_back(label);
+            Label1.push_back(std::move(label));
         }
     }
     layoutLines();
-    m_lines->show();
-    top->update();
+    Picture1[0]->update();
 }
 
 void LyricWindow::setLabelFont(const QFont &font, const QColor &normal)
@@ -257,16 +245,15 @@ void LyricWindow::layoutLines()
 {
     QWidget *strip = Picture1[0];
     const double tppY = twipsPerPixelY();
-    LyricLabel *top = Label1.front();
+    const LyricLabel *top = Label1.front().get();
     const int lineHeight = QFontMetrics(m_style.font).height();
     const std::vector<double> heights(Label1.size() - 1, lineHeight * tppY);
     const std::vector<double> tops = lyrics::lineTops(top->y() * tppY, heights);
     const int left = twipsToPixels(lyrics::kLineLeft, twipsPerPixelX());
-    m_lines->setGeometry(0, 0, kLineWidth,
-                         tops.empty() ? 0 : int(std::lround(tops.back() / tppY)) + lineHeight);
     for (std::size_t d = 1; d < Label1.size(); ++d)
-        Label1[d]->setGeometry(left, int(std::lround(tops[d - 1] / tppY)), kLineWidth, lineHeight);
-    const LyricLabel *last = Label1.back();
+        Label1[d]->setGeometry(
+            QRect(left, int(std::lround(tops[d - 1] / tppY)), kLineWidth, lineHeight));
+    const LyricLabel *last = Label1.back().get();
     const double height =
         lyrics::stripHeight(last->y() * tppY, last->height() * tppY, Picture1[1]->height() * tppY);
     strip->resize(width(), int(std::lround(height / tppY)));
@@ -276,7 +263,7 @@ void LyricWindow::tick(const QString &now)
 {
     const double tppY = twipsPerPixelY();
     const double innerHeight = Picture1[1]->height() * tppY;
-    LyricLabel *header = Label1.front();
+    LyricLabel *header = Label1.front().get();
     if (!associated()) {
         setStripTop(
             twipsToPixels(lyrics::bannerStripTop(innerHeight, header->height() * tppY), tppY),
@@ -293,19 +280,19 @@ void LyricWindow::tick(const QString &now)
     // its own boldness here, so a highlighted header alternates).
     const bool headerFlipped = header->isFlipped();
     if (m_highlighted < int(Label1.size())) {
-        LyricLabel *previous = Label1[std::size_t(m_highlighted)];
+        LyricLabel *previous = Label1[std::size_t(m_highlighted)].get();
         previous->setColor(QColor());
         previous->setFlipped(headerFlipped);
     }
     const int k = lyrics::highlightIndex(List1, now);
-    LyricLabel *current = Label1[std::size_t(std::min<int>(k, int(Label1.size()) - 1))];
+    LyricLabel *current = Label1[std::size_t(std::min<int>(k, int(Label1.size()) - 1))].get();
     current->setColor(m_highlightColor);
     current->setFlipped(!header->isFlipped());
     if (k == 0)
         current->adjustSize();
     m_highlighted = k;
-    const int top = lyrics::centredStripTop(innerHeight, current->height() * tppY,
-                                            (current->mapTo(Picture1[0], QPoint(0, 0)).y()) * tppY);
+    const int top =
+        lyrics::centredStripTop(innerHeight, current->height() * tppY, current->y() * tppY);
     setStripTop(twipsToPixels(top, tppY), true);
 }
 
@@ -330,13 +317,13 @@ void LyricWindow::setHeaderLeft(double twips, bool smooth)
 {
     m_headerLeftTwips = twips;
     m_headerMotion->stop();
-    LyricLabel *header = Label1.front();
-    const QPoint target(twipsToPixels(twips, twipsPerPixelX()), header->y());
+    LyricLabel *header = Label1.front().get();
+    const int target = twipsToPixels(twips, twipsPerPixelX());
     if (!smooth || !isVisible()) {
-        header->move(target);
+        header->move(QPoint(target, header->y()));
         return;
     }
-    m_headerMotion->setStartValue(header->pos());
+    m_headerMotion->setStartValue(header->x());
     m_headerMotion->setEndValue(target);
     m_headerMotion->start();
 }
@@ -344,8 +331,8 @@ void LyricWindow::setHeaderLeft(double twips, bool smooth)
 void LyricWindow::placeHeader()
 {
     m_headerMotion->stop();
-    LyricLabel *header = Label1.front();
-    header->move(twipsToPixels(m_headerLeftTwips, twipsPerPixelX()), header->y());
+    LyricLabel *header = Label1.front().get();
+    header->move(QPoint(twipsToPixels(m_headerLeftTwips, twipsPerPixelX()), header->y()));
 }
 
 void LyricWindow::settle()

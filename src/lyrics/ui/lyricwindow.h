@@ -10,10 +10,12 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QMenu;
 class QPropertyAnimation;
+class QVariantAnimation;
 class QTimer;
 class QUrl;
 
@@ -37,8 +39,8 @@ public:
     // surface under everything, Picture1(2) the small menu square in its top-left corner.
     std::array<QWidget *, 3> Picture1{};
     // Label1(0) is the lyric header; the line labels follow, label i + 1 showing entry i
-    // of the timed line list.
-    std::vector<LyricLabel *> Label1;
+    // of the timed line list. The strip paints them.
+    std::vector<std::unique_ptr<LyricLabel>> Label1;
     QTimer *Timer1 = nullptr;
     // The timed line list and the association list.
     QStringList List1;
@@ -107,13 +109,11 @@ private:
 
     LyricLabelStyle m_style;
     QColor m_highlightColor;
-    // The labels 1.. live in this holder inside the strip, so a reload drops them at once.
-    QWidget *m_lines = nullptr;
     int m_highlighted = 0;
     double m_headerLeftTwips = lyrics::kHeaderLeft;
     QPoint m_stripTarget;
     QPropertyAnimation *m_stripMotion = nullptr;
-    QPropertyAnimation *m_headerMotion = nullptr;
+    QVariantAnimation *m_headerMotion = nullptr;
     WindowDrag *m_drag = nullptr;
 };
 

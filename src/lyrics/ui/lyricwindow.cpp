@@ -370,16 +370,7 @@ void LyricWindow::closeEvent(QCloseEvent *event)
 
 Qt::Edges LyricWindow::edgesAt(QPoint p) const
 {
-    Qt::Edges edges;
-    if (p.x() < kResizeBorder)
-        edges |= Qt::LeftEdge;
-    if (p.x() >= width() - kResizeBorder)
-        edges |= Qt::RightEdge;
-    if (p.y() < kResizeBorder)
-        edges |= Qt::TopEdge;
-    if (p.y() >= height() - kResizeBorder)
-        edges |= Qt::BottomEdge;
-    return edges;
+    return edgesNear(size(), p, kResizeBorder);
 }
 
 bool LyricWindow::eventFilter(QObject *watched, QEvent *event)
@@ -409,17 +400,8 @@ bool LyricWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (!onSquare) {
             const Qt::Edges edges = edgesAt(mapFromGlobal(mouse->globalPosition().toPoint()));
-            Qt::CursorShape shape = Qt::SizeAllCursor;
-            if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
-                shape = Qt::SizeFDiagCursor;
-            else if (edges == (Qt::RightEdge | Qt::TopEdge) ||
-                     edges == (Qt::LeftEdge | Qt::BottomEdge))
-                shape = Qt::SizeBDiagCursor;
-            else if (edges & (Qt::LeftEdge | Qt::RightEdge))
-                shape = Qt::SizeHorCursor;
-            else if (edges)
-                shape = Qt::SizeVerCursor;
-            Picture1[1]->setCursor(shape);
+            // The surface's own pointer says it drags; near the border it resizes.
+            Picture1[1]->setCursor(resizeCursor(edges).value_or(Qt::SizeAllCursor));
         }
         break;
     }

@@ -119,16 +119,7 @@ void VideoWindow::moveEvent(QMoveEvent *event)
 
 Qt::Edges VideoWindow::edgesAt(QPoint point) const
 {
-    Qt::Edges edges;
-    if (point.x() < kFrameWidth)
-        edges |= Qt::LeftEdge;
-    if (point.x() >= width() - kFrameWidth)
-        edges |= Qt::RightEdge;
-    if (point.y() < kFrameWidth)
-        edges |= Qt::TopEdge;
-    if (point.y() >= height() - kFrameWidth)
-        edges |= Qt::BottomEdge;
-    return edges;
+    return edgesNear(size(), point, kFrameWidth);
 }
 
 bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
@@ -155,18 +146,8 @@ bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
         if (m_drag->follow(mouse))
             return true;
         const Qt::Edges edges = movable ? edgesAt(mouse->position().toPoint()) : Qt::Edges();
-        const bool diagonalDown =
-            edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
-        const bool diagonalUp =
-            edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge);
-        if (diagonalDown)
-            Picture1->setCursor(Qt::SizeFDiagCursor);
-        else if (diagonalUp)
-            Picture1->setCursor(Qt::SizeBDiagCursor);
-        else if (edges & (Qt::LeftEdge | Qt::RightEdge))
-            Picture1->setCursor(Qt::SizeHorCursor);
-        else if (edges)
-            Picture1->setCursor(Qt::SizeVerCursor);
+        if (const std::optional<Qt::CursorShape> shape = resizeCursor(edges))
+            Picture1->setCursor(*shape);
         else
             Picture1->unsetCursor();
         return false;

@@ -6,6 +6,33 @@
 
 namespace zirbel {
 
+Qt::Edges edgesNear(QSize size, QPoint point, int border)
+{
+    Qt::Edges edges;
+    if (point.x() < border)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= size.width() - border)
+        edges |= Qt::RightEdge;
+    if (point.y() < border)
+        edges |= Qt::TopEdge;
+    if (point.y() >= size.height() - border)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+std::optional<Qt::CursorShape> resizeCursor(Qt::Edges edges)
+{
+    if (edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge))
+        return Qt::SizeFDiagCursor;
+    if (edges == (Qt::TopEdge | Qt::RightEdge) || edges == (Qt::BottomEdge | Qt::LeftEdge))
+        return Qt::SizeBDiagCursor;
+    if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        return Qt::SizeHorCursor;
+    if (edges)
+        return Qt::SizeVerCursor;
+    return std::nullopt;
+}
+
 WindowDrag::WindowDrag(QWidget &window)
     : QObject(&window)
     , m_window(window)

@@ -2,12 +2,21 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QTimer>
+
+#include <optional>
 
 class QMouseEvent;
 class QWidget;
 
 namespace zirbel {
+
+// The edges of a frameless window of that size within border pixels of a point in it:
+// a press there resizes the window by those edges.
+Qt::Edges edgesNear(QSize size, QPoint point, int border);
+// The pointer that offers a resize by those edges; std::nullopt for no edge.
+std::optional<Qt::CursorShape> resizeCursor(Qt::Edges edges);
 
 // Moving a frameless window by a press on one of its parts: the window system's own move
 // where it offers one, otherwise the window follows the pointer until the left button is

@@ -11,6 +11,8 @@
 #include "menus/commanditems.h"
 #include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
+#include "menus/ui/popupmenus.h"
+#include "menus/ui/togglemainwindow.h"
 #include "platform/inifile.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
@@ -41,6 +43,7 @@
 #include "skin/ui/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -142,6 +145,7 @@ Player::Player(QString programFolder, QString commandLine)
             }});
     m_playlistCommands->connectItems(m_form2.get());
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
+    buildPopupMenus();
     connectSynthesizer();
     buildMediaControl();
     connectCommands();
@@ -210,6 +214,8 @@ void Player::connectCommands()
         [this] { m_stacking->RestoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
         [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
+        [this] { m_popups->ShowMainPopup(); },
+        [this] { ToggleMainWindow(); },
     });
     menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { exitProcedure(); });
 
@@ -243,7 +249,8 @@ void Player::connectMainWindow()
         case 0:
             m_form2->file->popup(main.fileMenuPlace());
             break;
-        case 1: // the list menu of the playlist's entries comes with the playlist menu
+        case 1:
+            m_popups->showListMenu(main.listMenuPlace(false));
             break;
         case 2:
             trigger("hideplay");
@@ -372,8 +379,7 @@ void Player::connectLyricWindow(LyricWindow *window)
 {
     prepareWindow(*window);
     connectKeys(window, window);
-    connect(window, &LyricWindow::mainPopupRequested, this,
-            [this] { m_form2->file->exec(QCursor::pos()); });
+    connect(window, &LyricWindow::mainPopupRequested, this, [this] { m_popups->ShowMainPopup(); });
     connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::ToggleMainWindow);
     connect(window, &LyricWindow::filesDropped, this, [this](const QList<QUrl> &urls) {
         QMimeData dropped;
@@ -382,17 +388,56 @@ void Player::connectLyricWindow(LyricWindow *window)
     });
 }
 
-// Hides the main window, or shows it again when it is hidden or minimised.
 void Player::ToggleMainWindow()
 {
-    MainWindow &main = *m_form1;
-    if (main.isVisible() && !main.isMinimized()) {
-        main.tag = QStringLiteral("1");
-        main.hide();
-    } else {
-        main.showNormal();
-        main.raise();
-        main.tag = QStringLiteral("0");
+    // No taskbar or tray presence to apply again while the presence options do not exist.
+    menus::ToggleMainWindow(*m_form1, m_form1->tag, {});
+}
+
+void Player::buildPopupMenus()
+{
+    m_popups = std::make_unique<menus::PopupMenus>(menus::PopupMenus::Needs{
+        *m_form2, [this] { return m_playlist->count(); },
+        [this] { return m_playlist->currentIndex(); },
+        [this](int i) { return playlist::PlaylistModel::displayEntry(i, m_playlist->path(i)); },
+        [this] {
+            // The settings dialog's rule for its text: 0, empty or not a number is 30.
+            const int perColumn = m_form3->Text2->text().toInt();
+            return perColumn <= 0 ? 30 : std::min(perColumn, 65535);
+        },
+        [this] { return m_form3->Check1[9]->isChecked(); },
+        // The menu-shown flag lives in the playlist window's tag.
+        [this] { form4().tag = QStringLiteral("1"); },
+        [this](int i) {
+            m_playback->PlayItem(i);
+        }});
+    connect(m_trayIcons.get(), &shell::TrayIcons::message, this,
+            [this](QWidget *window, int message) {
+                if (window == m_form1.get())
+                    mainTrayMessage(message);
+                else if (window == m_form2.get() && m_videoCommands)
+                    m_videoCommands->trayMessage(message);
+            });
+}
+
+void Player::mainTrayMessage(int message)
+{
+    switch (message) {
+    case shell::TrayIcons::LeftDown:
+    case shell::TrayIcons::RightDown:
+        // As an Escape would: an open menu closes.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        break;
+    case shell::TrayIcons::LeftUp:
+        m_form1->showNormal();
+        m_form1->tag = QStringLiteral("0");
+        break;
+    case shell::TrayIcons::RightUp:
+        m_popups->ShowMainPopup();
+        break;
+    default:
+        break;
     }
 }
 
@@ -441,7 +486,12 @@ void Player::HandleKeyUp(QWidget *window, int key, bool altAlone)
                                                      : window->mapToGlobal(QPoint(0, 0)));
         break;
     case menus::AltKey::ListMenu:
-        // The list menu of the playlist's entries comes with the playlist menu.
+        if (window == m_form1.get()) {
+            m_popups->showListMenu(m_form1->listMenuPlace(true));
+        } else {
+            const QPoint edge = window->frameGeometry().topLeft();
+            m_popups->showListMenu({std::max(edge.x(), 0), std::max(edge.y(), 0)});
+        }
         break;
     case menus::AltKey::None:
         break;
@@ -475,6 +525,7 @@ void Player::exitProcedure()
     state.top = platform::pixelsToTwips(place.y(), 1440.0 / m_form1->logicalDpiY());
     writeSavedState(m_options, state);
 
+    m_popups->destroy();
     // The lyric window's close saves the association list.
     if (m_lyrics->shown())
         m_lyrics->lyricquit();

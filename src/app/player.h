@@ -21,6 +21,9 @@ class WindowView;
 class ListCommands;
 class LyricCommands;
 
+namespace menus {
+class PopupMenus;
+} // namespace menus
 namespace platform {
 class MasterVolume;
 class MciDevice;
@@ -86,6 +89,9 @@ private:
     void connectMainWindow();
     void connectLyricWindow(LyricWindow *window);
     void ToggleMainWindow();
+    // The popups built at run time, and what the main window's tray icon does.
+    void buildPopupMenus();
+    void mainTrayMessage(int message);
     void AutoHideStep();
     void applyIcon(int slider);
     void fillPlaylist();
@@ -129,6 +135,7 @@ private:
     std::unique_ptr<shell::TrayIcons> m_trayIcons;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
+    std::unique_ptr<menus::PopupMenus> m_popups;
     std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<LyricCommands> m_lyrics;
     // Shared by every folder scan: a cancel sets it to stop the scan that runs.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,14 @@ protected:
     VideoCommandsTest()
     {
         menus::setTag(items.hideplay, QStringLiteral("0"));
-        commands.emplace(VideoCommands::Needs{window, mci, items, view, onTopSetting,
-                                              [this](const QString &tip) { hidePlayTip = tip; },
-                                              [this] { ++appButtons; }, [this] { ++restores; },
-                                              [this](bool on) { savedProportional = on; },
-                                              [this](bool on) {
-                                                  savedOnTop = on;
-                                              }});
+        commands.emplace(VideoCommands::Needs{
+            window, mci, items, view, onTopSetting,
+            [this](const QString &tip) { hidePlayTip = tip; }, [this] { ++appButtons; },
+            [this] { ++restores; }, [this](bool on) { savedProportional = on; },
+            [this](bool on) { savedOnTop = on; }, [this] { ++popups; },
+            [this] {
+                ++toggles;
+            }});
     }
 
     void choose(QAction *item) { item->trigger(); }
@@ -52,6 +54,8 @@ protected:
     QString hidePlayTip;
     int appButtons = 0;
     int restores = 0;
+    int popups = 0;
+    int toggles = 0;
     std::optional<bool> savedProportional;
     std::optional<bool> savedOnTop;
     std::optional<VideoCommands> commands;
@@ -167,3 +171,30 @@ TEST_F(VideoCommandsTest, AResizeRefitsThePictureAndTellsTheMedium)
 }
 
 } // namespace
+
+TEST_F(VideoCommandsTest, PictureAndTrayClicksReachThePopupTheToggleAndTheWindow)
+{
+    window.show();
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Picture1, &right);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Picture1, &twice);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(toggles, 1);
+
+    // A left click on the tray icon shows the window, also when its flag says shown.
+    commands->trayMessage(514);
+    EXPECT_TRUE(window.isVisible());
+    choose(items.hideplay);
+    ASSERT_FALSE(window.isVisible());
+    commands->trayMessage(514);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(menus::tag(items.hideplay), S("0"));
+    commands->trayMessage(517);
+    EXPECT_EQ(popups, 2);
+    commands->trayMessage(515); // a double click means nothing here
+    EXPECT_EQ(popups, 2);
+    EXPECT_TRUE(window.isVisible());
+}

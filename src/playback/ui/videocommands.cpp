@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 
 namespace zirbel::playback {
 
@@ -47,6 +49,14 @@ VideoCommands::VideoCommands(Needs needs, QObject *parent)
             hideplay();
     });
     connect(&window, &VideoWindow::resized, this, &VideoCommands::placePicture);
+    connect(&window, &VideoWindow::pictureMenuRequested, this, [this] {
+        if (m_needs.ShowMainPopup)
+            m_needs.ShowMainPopup();
+    });
+    connect(&window, &VideoWindow::pictureDoubleClicked, this, [this] {
+        if (m_needs.ToggleMainWindow)
+            m_needs.ToggleMainWindow();
+    });
     // The window joins the topmost band as its setting says.
     if (m_needs.RestoreTopmost)
         m_needs.RestoreTopmost();
@@ -61,6 +71,10 @@ void VideoCommands::full()
     if (item->text() == kFullCaption) {
         // The whole screen, above any panel: the window has no frame to keep.
         window.movable = false;
+        m_normalGeometry = window.geometry();
+        // Where no window manager takes the full-screen state the window covers the screen
+        // by its own size (a change of size afterwards would end the state).
+        window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
         item->setText(kRestoreCaption);
     } else {
@@ -71,6 +85,8 @@ void VideoCommands::full()
 void VideoCommands::leaveFullScreen()
 {
     m_needs.window.showNormal();
+    if (m_normalGeometry.isValid())
+        m_needs.window.setGeometry(m_normalGeometry);
     m_needs.window.movable = true;
     if (m_needs.items.full)
         m_needs.items.full->setText(kFullCaption);
@@ -143,6 +159,29 @@ void VideoCommands::placePicture()
     m_needs.window.Picture1->setGeometry(m_needs.window.rect());
     m_needs.mci.mciSendString(QStringLiteral("put Movie destination") +
                               m_needs.view.destinationSuffix());
+}
+
+void VideoCommands::trayMessage(int message)
+{
+    switch (message) {
+    case 513:
+    case 516:
+        // As an Escape would: an open menu closes.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        break;
+    case 514:
+        // Shown again whatever the flag said.
+        menus::setTag(m_needs.items.hideplay, QStringLiteral("1"));
+        hideplay();
+        break;
+    case 517:
+        if (m_needs.ShowMainPopup)
+            m_needs.ShowMainPopup();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace zirbel::playback

@@ -3,6 +3,7 @@
 #include "menus/commanditems.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,10 @@ public:
         // Writes window/window and check/Check1 of option.ini.
         std::function<void(bool)> saveProportional;
         std::function<void(bool)> saveOnTop;
+        // The main popup at the pointer (a right press on the picture, a right click on
+        // the window's tray icon) and the main window hidden or shown (a double-click).
+        std::function<void()> ShowMainPopup;
+        std::function<void()> ToggleMainWindow;
     };
 
     // The captions of full while the window is normal and while it fills the screen.
@@ -64,11 +69,15 @@ public:
     void ontop();
     // Tells the medium where to draw in the window as it is now.
     void placePicture();
+    // A mouse message of the window's tray icon (513 left down, 514 left up, 516, 517).
+    void trayMessage(int message);
 
 private:
     void leaveFullScreen();
 
     Needs m_needs;
+    // The window's place and size before it filled the screen.
+    QRect m_normalGeometry;
 };
 
 } // namespace zirbel::playback

@@ -59,6 +59,9 @@ VideoWindow::VideoWindow(QWidget *parent)
     const int screenTwips = int(std::lround(screen()->geometry().width() * 1440.0 / logicalDpiX()));
     rememberedGeometry = QRect(int(std::lround((screenTwips - kDesignWidthTwips) / 2.0)), 200,
                                kDesignWidthTwips, kDesignHeightTwips);
+    // The window itself starts there: the refresh timer takes the remembered geometry from
+    // the window's place on every tick, also before the window is first shown.
+    move(twipsToPixels(rememberedGeometry.x()), twipsToPixels(rememberedGeometry.y()));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

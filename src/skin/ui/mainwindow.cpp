@@ -468,6 +468,26 @@ QPoint MainWindow::fileMenuPlace() const
     return mapToGlobal(QPoint(button.left(), std::max(button.top() - 7, 0)));
 }
 
+QPoint MainWindow::listMenuPlace(bool keepLeftOnScreen) const
+{
+    const QRect button = Image1[1]->geometry();
+    const QPoint window = pos();
+    const int x = keepLeftOnScreen && window.x() < 0 ? 0 : window.x() + button.left();
+    return {x, std::max(window.y() + button.top() - 7, 0)};
+}
+
+// The hidden flag follows the window into and out of the minimised state.
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized())
+            tag = QStringLiteral("1");
+        else if (isVisible())
+            tag = QStringLiteral("0");
+    }
+    QWidget::changeEvent(event);
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);

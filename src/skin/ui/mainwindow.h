@@ -80,6 +80,10 @@ public:
     // Where the file menu pops up for the file button and Alt+F: over the button, 7 pixels
     // above its top but never above the window (screen pixels).
     QPoint fileMenuPlace() const;
+    // Where the list menu pops up for the list button and Alt+L: over the button, 7 pixels
+    // above its top but never above the screen; Alt+L also keeps it off the left of the
+    // screen when the window sticks out there (screen pixels).
+    QPoint listMenuPlace(bool keepLeftOnScreen) const;
     // With auto-hide on, after a press on the background: a window past a screen edge is
     // moved flush against it.
     void keepOnScreen();
@@ -108,6 +112,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
 
     zirbel::Player player(zirbel::platform::programFolder(), arguments.join(QLatin1Char(' ')));
-    player.start();
+    if (!player.start())
+        return 0;
     return app.exec();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/inifile.h"
 
+#include <QFile>
+
 namespace zirbel {
 
 using namespace platform;
@@ -14,6 +16,14 @@ OptionFile OptionFile::inFolder(const QString &programFolder)
 QString OptionFile::read(const option::Key &key) const
 {
     return ReadIni(m_path, key.section, key.key);
+}
+
+bool OptionFile::contains(const option::Key &key) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return iniLookup(file.readAll(), key.section, key.key).has_value();
 }
 
 void OptionFile::write(const option::Key &key, const QString &value) const

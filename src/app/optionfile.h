@@ -22,6 +22,8 @@ public:
     const QString &path() const { return m_path; }
 
     QString read(const option::Key &key) const;
+    // Whether the file holds the key at all (a missing key reads as "0").
+    bool contains(const option::Key &key) const;
     void write(const option::Key &key, const QString &value) const;
 
     // Typed reads: false, and target unchanged, when the text cannot be converted.

@@ -1,5 +1,6 @@
 #include "app/player.h"
 
+#include "app/instancehandoff.h"
 #include "app/keyforwarder.h"
 #include "app/listcommands.h"
 #include "app/replacelist.h"

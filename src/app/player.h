@@ -20,6 +20,7 @@ class LyricWindow;
 class WindowView;
 class ListCommands;
 class LyricCommands;
+class InstanceHandOff;
 
 namespace menus {
 class PopupMenus;
@@ -62,8 +63,9 @@ public:
     ~Player() override;
 
     // The main window's load procedure: restores the settings, the playlist and the
-    // playback state, starts playback and shows the player.
-    void start();
+    // playback state, starts playback and shows the player. False when a running player
+    // took this start over: the process ends then, having shown nothing.
+    bool start();
 
     // The one exit procedure, whatever closed the main window. Runs once.
     void exitProcedure();
@@ -143,6 +145,7 @@ private:
     std::unique_ptr<playlist::AddMediaCommands> m_addMedia;
     std::unique_ptr<playlist::PlaylistCommands> m_playlistCommands;
     std::unique_ptr<platform::TerminationSignals> m_signals;
+    std::unique_ptr<InstanceHandOff> m_handOff;
 };
 
 } // namespace zirbel

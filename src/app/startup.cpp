@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
+#include "app/instancehandoff.h"
 #include "app/optionfile.h"
 #include "app/player.h"
+#include "app/replacelist.h"
 #include "app/savedstate.h"
 #include "app/startfile.h"
 #include "menus/ui/menubuilder.h"
@@ -16,6 +18,7 @@
 #include "playlist/playlistmodel.h"
 #include "shell/mprisservice.h"
 #include "shell/ui/settingsdialog.h"
+#include "shell/ui/trayicons.h"
 #include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
 #include "skin/ui/bar.h"
@@ -66,7 +69,7 @@ void readCheckBoxesAndTexts(const OptionFile &options, SettingsDialog &settings)
 
 // The main window's load procedure, step by step. Each step stands on its own: one that
 // cannot be done is skipped and the next one runs.
-void Player::start()
+bool Player::start()
 {
     SettingsDialog &settings = *m_form3;
     MainWindow &main = *m_form1;
@@ -78,8 +81,17 @@ void Player::start()
             ontop->setChecked(true);
     }
     m_startFile = startFileFromCommandLine(m_commandLine);
-    // A running instance takes the start over once single-instance starts exist; until
-    // then every start goes on.
+    // A running player takes this start over.
+    m_handOff = std::make_unique<InstanceHandOff>(InstanceHandOff::Needs{
+        [this] { raiseMainWindow(); },
+        [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
+        [this] {
+            for (QWidget *window :
+                 {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(m_form2.get())})
+                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, window, {}, {});
+        }});
+    if (!m_handOff->start(m_startFile, checked(settings, 2)))
+        return false;
 
     main.Pmask->setVisible(false);
     main.Pmask->move(0, 0);
@@ -97,12 +109,16 @@ void Player::start()
         setStaysOnTop(*m_form2, true);
 
     m_volume->setMax(65535);
-    int volume = m_volume->value();
-    if (m_options.readInt(option::Volume, volume))
-        m_volume->setValue(volume);
+    m_savedMasterVolume = m_mixer->read();
+    // Without a stored volume (a new option.ini) the player starts at the system's own
+    // level: a missing key reads "0", which the first Play would make the master volume,
+    // muting every program.
+    int volume = m_savedMasterVolume.value_or(65535);
+    if (m_options.contains(option::Volume))
+        m_options.readInt(option::Volume, volume);
+    m_volume->setValue(volume);
     m_balance->setMax(2100);
     m_balance->setValue(1050);
-    m_savedMasterVolume = m_mixer->read();
 
     int playMode = m_playback->playMode();
     m_options.readInt(option::PlayMode, playMode);
@@ -186,6 +202,7 @@ void Player::start()
     // The desktop's media controls find the player once it stands; without a session bus
     // it runs without them.
     m_mpris->start();
+    return true;
 }
 
 void Player::fillPlaylist()

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -83,6 +84,55 @@ bool clickAt(const QString &window, QPoint at, int button)
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                     QString::number(at.x()), QString::number(at.y())}) &&
            xdotool({QStringLiteral("click"), QString::number(button)});
+}
+
+WindowManager::WindowManager() = default;
+
+WindowManager::~WindowManager()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+}
+
+bool WindowManager::start()
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(QStringLiteral("jwm"),
+                     {QStringLiteral("-f"), dataPath(QStringLiteral("desktop/jwmrc"))});
+    if (!m_process->waitForStarted(10000))
+        return false;
+    return waitUntil(
+        [] {
+            QByteArray out;
+            runTool(QStringLiteral("xprop"),
+                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out);
+            return out.contains("window id");
+        },
+        10000);
+}
+
+bool hasWindowState(const QString &window, const QByteArray &state)
+{
+    QByteArray out;
+    runTool(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}, &out);
+    for (QByteArray atom : out.mid(out.indexOf('=') + 1).split(',')) {
+        if (atom.trimmed() == state)
+            return true;
+    }
+    return false;
+}
+
+bool isViewable(const QString &window)
+{
+    QByteArray out;
+    runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &out);
+    return out.contains("Map State: IsViewable");
 }
 
 } // namespace zirbel::test

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QProcess;
 
 // Driving windows of the current display as a person does, through xdotool.
 namespace zirbel::test {
@@ -29,5 +32,25 @@ bool pressKeys(const QStringList &keys);
 // Moves the pointer to a point of the window (window pixels) and clicks a mouse button
 // there (1 left, 3 right).
 bool clickAt(const QString &window, QPoint at, int button = 1);
+
+// A window manager with a taskbar and a notification area (jwm with the tests' own
+// configuration) on the current display, running until the object goes. Without it a bare
+// display has neither.
+class WindowManager
+{
+public:
+    WindowManager();
+    ~WindowManager();
+    // Starts it and waits until it manages the display.
+    bool start();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
+// Whether the window's _NET_WM_STATE holds the state atom ("_NET_WM_STATE_SKIP_TASKBAR").
+bool hasWindowState(const QString &window, const QByteArray &state);
+// Whether the window is mapped (viewable) now.
+bool isViewable(const QString &window);
 
 } // namespace zirbel::test

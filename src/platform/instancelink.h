@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace zirbel::platform {
+
+// The most a second start may hand over, and how long it may take to do it.
+constexpr qsizetype kHandOffBytes = 4096;
+constexpr int kHandOffMs = 1000;
+
+// The command a peer's bytes carry: "show" or an absolute path, in UTF-8, with no NUL, at
+// most kHandOffBytes long. Anything else is no command.
+std::optional<QString> handOffCommand(const QByteArray &bytes);
+
+// The link between the running player and a second start: a local socket that only this
+// user can open, in the user's runtime folder. A start connects first: when a running
+// player answers it hands its command over; otherwise it serves the link itself. A lock
+// file keeps two starts that race from both deciding to serve.
+class InstanceLink : public QObject
+{
+    Q_OBJECT
+public:
+    // folder: where the socket and the lock live; by default the user's runtime folder
+    // (XDG_RUNTIME_DIR).
+    explicit InstanceLink(QString folder = defaultFolder(), QObject *parent = nullptr);
+    ~InstanceLink() override;
+
+    static QString defaultFolder();
+    QString socketPath() const;
+
+    enum class Outcome {
+        // A running player took the command.
+        HandedOver,
+        // No player runs: this one serves the link now.
+        Serving,
+        // Neither: the link could not be used (no runtime folder, a socket that neither
+        // answers nor is stale). The start goes on without a link.
+        Unavailable,
+    };
+    // Sends command to a running player, or starts serving when none runs. The whole
+    // exchange with a running player ends within kHandOffMs.
+    Outcome handOffOrServe(const QString &command);
+
+signals:
+    // A command a second start handed over, on the event loop.
+    void commandReceived(const QString &command);
+
+private:
+    bool serve();
+    void accept();
+    void finish(QLocalSocket *peer);
+
+    QString m_folder;
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace zirbel::platform

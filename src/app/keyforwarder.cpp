@@ -16,7 +16,9 @@ bool KeyForwarder::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->text().size() == 1)
+        // A letter typed with Alt is a menu key (Alt+F, Alt+Q), never a character command.
+        const bool menuKey = key->modifiers() & (Qt::AltModifier | Qt::MetaModifier);
+        if (key->text().size() == 1 && !menuKey)
             emit characterTyped(key->text().front());
     } else if (event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);

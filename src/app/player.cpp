@@ -30,13 +30,17 @@
 #include "playback/ui/transportcommands.h"
 #include "playback/ui/videocommands.h"
 #include "playback/ui/videowindow.h"
+#include "playlist/disksearch.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
 #include "playlist/ui/addmediacommands.h"
 #include "playlist/ui/displaylist.h"
+#include "playlist/ui/mediafilecommands.h"
 #include "playlist/ui/playlistcommands.h"
 #include "playlist/ui/playlistwindow.h"
+#include "playlist/ui/searchcommands.h"
 #include "shell/mprisservice.h"
+#include "shell/searchscope.h"
 #include "shell/ui/settingsdialog.h"
 #include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
@@ -46,6 +50,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
@@ -145,6 +150,33 @@ Player::Player(QString programFolder, QString commandLine)
                 ToggleMainWindow();
             }});
     m_playlistCommands->connectItems(m_form2.get());
+    m_search = std::make_unique<playlist::SearchCommands>(playlist::SearchCommands::Needs{
+        *m_playlist,
+        [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+        *m_form1,
+        *m_stacking,
+        *m_scanFlag,
+        m_items.diskfind,
+        [this] { return searchScope(); },
+        [] { return localDrives(); },
+        [] { return pseudoMountPoints(); },
+        [this] {
+            if (m_form4)
+                m_form4->selectEntry(m_playlist->currentIndex());
+        },
+        {}});
+    m_search->connectItems(m_form2.get());
+    m_mediaFiles = std::make_unique<playlist::MediaFileCommands>(playlist::MediaFileCommands::Needs{
+        *m_playlist, [this]() -> PlaylistWindow & { return form4(); },
+        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
+        *m_stacking, [playback = m_playback.get()] { playback->stopAndReset(); },
+        [playback = m_playback.get()] { playback->next(); },
+        [playback = m_playback.get()] { playback->play(); },
+        [this](const QString &oldName, const QString &newName) {
+            m_display.scrollText.replace(oldName, newName);
+            m_display.fullScrollText.replace(oldName, newName);
+        }});
+    m_mediaFiles->connectItems(m_form2.get());
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     buildPopupMenus();
     connectSynthesizer();
@@ -389,6 +421,20 @@ void Player::connectLyricWindow(LyricWindow *window)
     });
 }
 
+// The disk search's scope as the settings dialog's other options give it now.
+playlist::SearchScope Player::searchScope() const
+{
+    using Kind = playlist::SearchScope::Kind;
+    const SettingsDialog &settings = *m_form3;
+    if (settings.Option1[8]->isChecked()) {
+        const QString drive = settings.Combo1->currentText();
+        return {drive == allDrivesText() ? Kind::AllDrives : Kind::Drive, drive};
+    }
+    if (settings.Option1[9]->isChecked())
+        return {Kind::Folders, settings.Text1->text()};
+    return {};
+}
+
 void Player::ToggleMainWindow()
 {
     // No taskbar or tray presence to apply again while the presence options do not exist.
@@ -456,6 +502,7 @@ PlaylistWindow &Player::form4()
     m_form4 = std::make_unique<PlaylistWindow>(*m_playlist);
     prepareWindow(*m_form4);
     m_playlistCommands->attach(*m_form4);
+    m_mediaFiles->attach(*m_form4);
     connectKeys(m_form4->List1, m_form4.get());
     connectKeys(m_form4->Picture1, m_form4.get());
     return *m_form4;

@@ -44,6 +44,9 @@ class AddMediaCommands;
 class PlaylistCommands;
 class PlaylistModel;
 class ScanFlag;
+class SearchCommands;
+class MediaFileCommands;
+struct SearchScope;
 } // namespace playlist
 namespace shell {
 class MprisService;
@@ -94,6 +97,7 @@ private:
     // The popups built at run time, and what the main window's tray icon does.
     void buildPopupMenus();
     void mainTrayMessage(int message);
+    playlist::SearchScope searchScope() const;
     void AutoHideStep();
     void applyIcon(int slider);
     void fillPlaylist();
@@ -144,6 +148,8 @@ private:
     std::unique_ptr<playlist::ScanFlag> m_scanFlag;
     std::unique_ptr<playlist::AddMediaCommands> m_addMedia;
     std::unique_ptr<playlist::PlaylistCommands> m_playlistCommands;
+    std::unique_ptr<playlist::SearchCommands> m_search;
+    std::unique_ptr<playlist::MediaFileCommands> m_mediaFiles;
     std::unique_ptr<platform::TerminationSignals> m_signals;
     std::unique_ptr<InstanceHandOff> m_handOff;
 };

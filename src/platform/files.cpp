@@ -4,8 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zirbel::platform {
 namespace {
@@ -60,6 +67,37 @@ bool isOrdinaryFile(const QString &path)
 QString ExpandShortPath(const QString &path)
 {
     return isOrdinaryFile(path) ? path : QString();
+}
+
+bool renameNoReplace(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    int result =
+        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // The file system cannot promise it: a link fails on an existing target as well.
+        result = ::link(source.constData(), target.constData());
+        if (result == 0 && ::unlink(source.constData()) != 0) {
+            const int failure = errno;
+            ::unlink(target.constData());
+            errno = failure;
+            result = -1;
+        }
+    }
+    if (result != 0 && error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return result == 0;
+}
+
+bool moveToTrash(const QString &path)
+{
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash/");
+    if (!QDir().mkpath(trash + QStringLiteral("files")) ||
+        !QDir().mkpath(trash + QStringLiteral("info")))
+        return false;
+    return QFile::moveToTrash(path);
 }
 
 } // namespace zirbel::platform

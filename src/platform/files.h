@@ -19,4 +19,16 @@ bool isOrdinaryFile(const QString &path);
 // here: the path itself when it names an ordinary file, empty otherwise.
 QString ExpandShortPath(const QString &path);
 
+// Moves a file to a new path without ever replacing what is there: the test and the move
+// are one step (renameat2 with RENAME_NOREPLACE, or a hard link and an unlink on file
+// systems without it). False, with errno's text in *error, when anything exists at the
+// target or the move fails; nothing has changed then.
+bool renameNoReplace(const QString &from, const QString &to, QString *error = nullptr);
+
+// Moves a file to the user's freedesktop trash (QFile::moveToTrash, which writes the
+// .trashinfo the trash specification asks for). The home trash is made first when missing:
+// where it cannot be made, Qt would file the file under the working folder instead, so
+// nothing is moved then and the answer is false.
+bool moveToTrash(const QString &path);
+
 } // namespace zirbel::platform

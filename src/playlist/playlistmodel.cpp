@@ -31,6 +31,12 @@ void PlaylistModel::removeDuplicates()
     RemoveDuplicates(m_paths);
 }
 
+void PlaylistModel::setPath(int i, const QString &path)
+{
+    if (i >= 0 && i < count())
+        m_paths[i] = path;
+}
+
 void PlaylistModel::removeAt(int i)
 {
     if (i >= 0 && i < count())

@@ -33,6 +33,8 @@ public:
     // Replaces the path list (cut at the entry limit); the display list is not touched.
     void setPaths(QStringList paths);
     void removeDuplicates();
+    // Sets path i; the display list is not touched.
+    void setPath(int i, const QString &path);
     // Removes path i; the display list is not touched.
     void removeAt(int i);
     // The first position whose path equals the given one, or -1.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace zirbel::playlist {
@@ -61,31 +62,54 @@ bool takes(const QString &path)
     return kMediaExtensions.contains(extension + QLatin1Char('.'));
 }
 
+// The file system's wildcards: "*" any run of characters, "?" any one; brackets and every
+// other character stand for themselves.
+QString namePattern(const QString &pattern)
+{
+    QString expression;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            expression += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            expression += QLatin1Char('.');
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression::anchoredPattern(expression);
+}
+
 class Scan
 {
 public:
     Scan(const QString &pattern, const ScanFlag &flag, QStringList &results,
          const std::function<void(const QString &)> &enteredFolder)
-        : m_everything(pattern == QLatin1String("*"))
-        , m_pattern(QRegularExpression::wildcardToRegularExpression(pattern),
-                    QRegularExpression::CaseInsensitiveOption)
+        : m_everything(!pattern.isEmpty() && pattern.count(QLatin1Char('*')) == pattern.size())
+        , m_pattern(namePattern(pattern), QRegularExpression::CaseInsensitiveOption)
         , m_flag(flag)
         , m_results(results)
         , m_enteredFolder(enteredFolder)
     {}
+
+    // The folders never to enter, by device and inode; the start is always entered.
+    void skip(const QStringList &folders, const QString &start)
+    {
+        const std::optional<FolderId> startId = idOf(start);
+        for (const QString &folder : folders) {
+            const std::optional<FolderId> id = idOf(folder);
+            if (id && id != startId)
+                m_visited.insert(*id);
+        }
+    }
 
     void visit(const QString &folder)
     {
         if (m_enteredFolder)
             m_enteredFolder(folder);
         const QByteArray encoded = QFile::encodeName(folder);
-        struct stat status = {};
-        if (::stat(encoded.constData(), &status) != 0)
+        const std::optional<FolderId> id = idOf(folder);
+        if (!id || m_visited.contains(*id))
             return;
-        const FolderId id{status.st_dev, status.st_ino};
-        if (m_visited.contains(id))
-            return;
-        m_visited.insert(id);
+        m_visited.insert(*id);
 
         const QList<Entry> entries = listFolder(encoded);
         QStringList subfolders;
@@ -123,6 +147,13 @@ private:
     {
         return qHashMulti(seed, id.device, id.inode);
     }
+    static std::optional<FolderId> idOf(const QString &folder)
+    {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0)
+            return std::nullopt;
+        return FolderId{status.st_dev, status.st_ino};
+    }
 
     bool m_everything;
     QRegularExpression m_pattern;
@@ -138,6 +169,15 @@ void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &f
                 QStringList &results, const std::function<void(const QString &)> &enteredFolder)
 {
     Scan(pattern, flag, results, enteredFolder).visit(folder);
+}
+
+void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+                QStringList &results, const QStringList &skipped,
+                const std::function<void(const QString &)> &enteredFolder)
+{
+    Scan scan(pattern, flag, results, enteredFolder);
+    scan.skip(skipped, folder);
+    scan.visit(folder);
 }
 
 } // namespace zirbel::playlist

@@ -31,7 +31,8 @@ private:
 };
 
 // Appends to results the media files under folder (a path ending in "/") whose names
-// match pattern ("*" and "?" as wildcards, letter case ignored), in this order: the
+// match pattern ("*" and "?" as wildcards, every other character itself, letter case
+// ignored), in this order: the
 // folder's own files in the file system's order, then each subfolder, depth first in
 // listing order. A folder whose name begins with "." is never entered; a file is taken
 // when it is ordinary (platform::isOrdinaryFile), has a name part and its extension is
@@ -42,6 +43,13 @@ private:
 // Needs no event loop and may run on any thread.
 void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results,
+                const std::function<void(const QString &)> &enteredFolder = {});
+
+// As above, and never entering the folders of `skipped` (each ending in "/"), whatever
+// path reaches them: the mount points a disk search must pass by. The starting folder
+// itself is always entered.
+void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+                QStringList &results, const QStringList &skipped,
                 const std::function<void(const QString &)> &enteredFolder = {});
 
 } // namespace zirbel::playlist

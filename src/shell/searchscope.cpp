@@ -91,12 +91,14 @@ QString allDrivesText()
     return QStringLiteral("所有硬盘");
 }
 
-QStringList mountPointsOf(const QByteArray &mountTable)
+namespace {
+
+QStringList mountPointsWhere(const QByteArray &mountTable, bool pseudo)
 {
     QStringList points;
     for (const QByteArray &line : mountTable.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 3 || isPseudo(fields[2]))
+        if (fields.size() < 3 || isPseudo(fields[2]) != pseudo)
             continue;
         const QString point = QFile::decodeName(unescapeField(fields[1]));
         if (point.startsWith(QLatin1Char('/')))
@@ -107,12 +109,32 @@ QStringList mountPointsOf(const QByteArray &mountTable)
     return points;
 }
 
-QStringList localDrives()
+QByteArray readMountTable()
 {
     QFile table(QStringLiteral("/proc/self/mounts"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    QStringList drives = mountPointsOf(table.readAll());
+    return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+}
+
+} // namespace
+
+QStringList mountPointsOf(const QByteArray &mountTable)
+{
+    return mountPointsWhere(mountTable, false);
+}
+
+QStringList pseudoMountPointsOf(const QByteArray &mountTable)
+{
+    return mountPointsWhere(mountTable, true);
+}
+
+QStringList pseudoMountPoints()
+{
+    return pseudoMountPointsOf(readMountTable());
+}
+
+QStringList localDrives()
+{
+    QStringList drives = mountPointsOf(readMountTable());
     drives.removeIf([](const QString &point) { return !QFileInfo(point).isDir(); });
     return drives;
 }

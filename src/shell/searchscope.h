@@ -21,6 +21,12 @@ QStringList mountPointsOf(const QByteArray &mountTable);
 // files such as /etc/hosts); empty when the table cannot be read.
 QStringList localDrives();
 
+// The mount points of the file systems that mountPointsOf leaves out (/proc, /sys, /dev,
+// memory-backed and package images), each ending in "/": a disk search never descends
+// into them.
+QStringList pseudoMountPointsOf(const QByteArray &mountTable);
+QStringList pseudoMountPoints();
+
 // The folder box's design text: the user's music and videos folders, each ending in "/",
 // joined by "|".
 QString defaultSearchFolders();

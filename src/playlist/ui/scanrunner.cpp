@@ -15,19 +15,28 @@ QStringList runScanFolder(const QString &folder, const QString &pattern, ScanFla
 {
     QStringList results;
     flag.set(ScanFlag::kGoOn);
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { ScanFolder(folder, pattern, flag, results); }));
-    QEventLoop waiting;
-    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    worker->start();
-    if (!worker->isFinished())
-        waiting.exec();
-    if (!worker->isFinished()) {
-        flag.set(ScanFlag::kStop);
-        worker->wait();
-    }
+    runOnWorker([&] { ScanFolder(folder, pattern, flag, results); }, flag);
     flag.set(ScanFlag::kStop);
     return results;
+}
+
+bool runOnWorker(const std::function<void()> &scans, ScanFlag &flag)
+{
+    const std::unique_ptr<QThread> worker(QThread::create(scans));
+    QEventLoop waiting;
+    // Set here, on this thread, when the worker has told it is done; a loop that ends
+    // without it was ended by something else.
+    bool done = false;
+    QObject::connect(worker.get(), &QThread::finished, &waiting, [&] {
+        done = true;
+        waiting.quit();
+    });
+    worker->start();
+    waiting.exec();
+    if (!done)
+        flag.set(ScanFlag::kStop);
+    worker->wait();
+    return done;
 }
 
 BusyPointer::BusyPointer()

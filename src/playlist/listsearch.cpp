@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <array>
 
 namespace zirbel::playlist {
 
@@ -85,26 +86,39 @@ bool LikePattern::Token::accepts(char32_t c) const
 }
 
 // Every token but the star takes exactly one character, so going back to the last star and
-// letting it take one character more finds a match whenever there is one.
-bool LikePattern::matches(const QString &text) const
+// letting it take one character more finds a match whenever there is one. The text is read
+// in place, character by character (a surrogate pair is one character), upper-cased on the
+// way when asked: a search of the whole list allocates nothing per entry.
+bool LikePattern::matches(QStringView text, Case textCase) const
 {
-    const QList<uint> characters = text.toUcs4();
-    const size_t length = size_t(characters.size());
+    const qsizetype length = text.size();
+    const auto at = [&](qsizetype i, qsizetype *width) {
+        char32_t c = text[i].unicode();
+        *width = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < length && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+            *width = 2;
+        }
+        return textCase == Case::Upper ? QChar::toUpper(c) : c;
+    };
     const size_t tokens = m_tokens.size();
-    size_t t = 0;
+    qsizetype t = 0;
     size_t p = 0;
     size_t star = tokens;
-    size_t starAt = 0;
+    qsizetype starAt = 0;
     while (t < length) {
+        qsizetype width = 1;
         if (p < tokens && m_tokens[p].kind == Token::Star) {
             star = p++;
             starAt = t;
-        } else if (p < tokens && m_tokens[p].accepts(characters[qsizetype(t)])) {
+        } else if (p < tokens && m_tokens[p].accepts(at(t, &width))) {
             ++p;
-            ++t;
+            t += width;
         } else if (star < tokens) {
             p = star + 1;
-            t = ++starAt;
+            at(starAt, &width);
+            starAt += width;
+            t = starAt;
         } else {
             return false;
         }
@@ -118,11 +132,15 @@ int ListSearchMatch(const QStringList &paths, int current, const QString &input)
 {
     if (input.isEmpty())
         return -1;
-    const LikePattern pattern(QLatin1Char('*') + input.toUpper() + QLatin1Char('*'));
+    // Upper-cased character by character, as the paths are, so both sides agree ("ß" stays).
+    QString upper;
+    for (const char32_t c : input.toUcs4())
+        upper += QString::fromUcs4(std::array{QChar::toUpper(c)}.data(), 1);
+    const LikePattern pattern(QLatin1Char('*') + upper + QLatin1Char('*'));
     const int count = int(paths.size());
     const auto matchIn = [&](int from, int to) {
         for (int i = std::max(from, 0); i <= to && i < count; ++i) {
-            if (pattern.matches(paths[i].toUpper()))
+            if (pattern.matches(paths[i], LikePattern::Case::Upper))
                 return i;
         }
         return -1;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -20,7 +21,9 @@ class LikePattern
 public:
     explicit LikePattern(const QString &pattern);
 
-    bool matches(const QString &text) const;
+    // Case::Upper matches the text as if it were upper-cased character by character.
+    enum class Case { AsIs, Upper };
+    bool matches(QStringView text, Case textCase = Case::AsIs) const;
 
 private:
     struct Token

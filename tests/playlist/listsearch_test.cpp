@@ -71,10 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Table, LikePatternCases, ::testing::ValuesIn(likeCases)
                          });
 
 const QStringList music = {
-    QStringLiteral("/home/u/MP3/song.ogg"),      // 0: mp3 only in a folder name
-    QStringLiteral("/home/u/other/a.wav"),       // 1
-    QStringLiteral("/home/u/other/Track 7.mp3"), // 2
-    QStringLiteral("/home/u/other/b.Mp3"),       // 3
+    QStringLiteral("/home/u/MP3/song.ogg"),             // 0: mp3 only in a folder name
+    QStringLiteral("/home/u/other/a.wav"),              // 1
+    QStringLiteral("/home/u/other/Track 7.mp3"),        // 2
+    QStringLiteral("/home/u/other/b.Mp3"),              // 3
+    QStringLiteral("/home/u/Straße/\U0001F3B5 歌.wav"), // 4
 };
 
 TEST(ListSearchMatch, TextAnywhereInThePathWhateverTheCaseFolderNamesIncluded)
@@ -83,6 +84,7 @@ TEST(ListSearchMatch, TextAnywhereInThePathWhateverTheCaseFolderNamesIncluded)
     EXPECT_EQ(ListSearchMatch(music, 1, QStringLiteral("mp3")), 2);
     EXPECT_EQ(ListSearchMatch(music, 2, QStringLiteral("mp3")), 3);
     EXPECT_EQ(ListSearchMatch(music, 3, QStringLiteral("mp3")), 0);
+    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("straße/? 歌")), 4);
     EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("OTHER/A")), 1);
 }
 

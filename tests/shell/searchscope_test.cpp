@@ -63,6 +63,11 @@ TEST(SearchScope, MountPointsComeSortedAndOnceEach)
     EXPECT_EQ(mountPointsOf(table),
               (QStringList{QStringLiteral("/"), QStringLiteral("/boot/efi/"),
                            QStringLiteral("/home/"), QStringLiteral("/media/usb/")}));
+    // The kernel's own file systems are the ones a disk search passes by.
+    EXPECT_EQ(pseudoMountPointsOf(table + "sysfs /sys sysfs rw 0 0\n"
+                                          "tmpfs /run/user/1000 tmpfs rw 0 0\n"),
+              (QStringList{QStringLiteral("/proc/"), QStringLiteral("/run/user/1000/"),
+                           QStringLiteral("/sys/")}));
 }
 
 TEST(SearchScope, LocalDrivesAreFoldersOfThisSystem)

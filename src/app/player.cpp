@@ -14,6 +14,7 @@
 #include "menus/ui/menubuilder.h"
 #include "menus/ui/popupmenus.h"
 #include "menus/ui/togglemainwindow.h"
+#include "platform/associations.h"
 #include "platform/inifile.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
@@ -41,6 +42,8 @@
 #include "playlist/ui/searchcommands.h"
 #include "shell/mprisservice.h"
 #include "shell/searchscope.h"
+#include "shell/ui/presence.h"
+#include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
 #include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
@@ -62,6 +65,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace zirbel {
@@ -92,12 +96,19 @@ Player::Player(QString programFolder, QString commandLine)
     // The video hidden flag starts cleared.
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
-        WindowView::Windows{*m_form1, *m_form2, *m_form3,
-                            [this] { return m_lyrics && m_lyrics->shown(); },
-                            [this] {
-                                if (m_lyrics)
-                                    m_lyrics->LyricReg();
-                            }},
+        WindowView::Windows{
+            *m_form1, *m_form2, *m_form3, [this] { return m_lyrics && m_lyrics->shown(); },
+            [this] {
+                if (m_lyrics)
+                    m_lyrics->LyricReg();
+            },
+            [this] {
+                if (m_presence)
+                    m_presence->AppButton();
+            },
+            [this] {
+                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {});
+            }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
@@ -123,6 +134,7 @@ Player::Player(QString programFolder, QString commandLine)
                              }});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
+    buildSettings();
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
@@ -229,6 +241,31 @@ void Player::raiseMainWindow()
     m_form1->showNormal();
     m_form1->raise();
     m_form1->activateWindow();
+    m_presence->AppButton();
+}
+
+void Player::buildSettings()
+{
+    m_presence = std::make_unique<shell::Presence>(shell::Presence::Needs{
+        *m_form3, *m_form1, *m_form2, *m_trayIcons, m_options,
+        [this] { return m_form1->tag == QLatin1String("1"); },
+        [this] { return menus::tag(m_items.hideplay) == QLatin1String("1"); },
+        [this] { return m_playback->videoStatus() == QLatin1String("0"); },
+        [] {
+            return QSystemTrayIcon::isSystemTrayAvailable();
+        }});
+    m_settingsCommands = std::make_unique<shell::SettingsCommands>(shell::SettingsCommands::Needs{
+        *m_form3, m_options, m_programFolder + QStringLiteral("skins/"), *m_form1, *m_form2,
+        m_items.ontop, *m_stacking, *m_presence,
+        [this](const QString &skin) {
+            m_form1->skinName = skin;
+            loadskin();
+        },
+        [this](int flag) { registerTypes(flag); },
+        [] {
+            platform::AssociationStore::forUser().refresh();
+        }});
+    m_settingsCommands->connectItems(m_form2.get());
 }
 
 void Player::connectCommands()
@@ -243,7 +280,7 @@ void Player::connectCommands()
         *m_view,
         *m_form3->Check1[1],
         [this](const QString &tip) { m_form1->Image1[2]->setToolTip(tip); },
-        {},
+        [this] { m_presence->AppButton(); },
         [this] { m_stacking->RestoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
         [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
@@ -289,7 +326,7 @@ void Player::connectMainWindow()
             trigger("hideplay");
             break;
         case 3:
-            if (m_form3->Option1[0]->isChecked()) {
+            if (m_presence->minimiseKeepsWindowOnTaskbar()) {
                 main.showMinimized();
             } else {
                 main.tag = QStringLiteral("1");
@@ -437,8 +474,7 @@ playlist::SearchScope Player::searchScope() const
 
 void Player::ToggleMainWindow()
 {
-    // No taskbar or tray presence to apply again while the presence options do not exist.
-    menus::ToggleMainWindow(*m_form1, m_form1->tag, {});
+    menus::ToggleMainWindow(*m_form1, m_form1->tag, [this] { m_presence->AppButton(); });
 }
 
 void Player::buildPopupMenus()
@@ -479,6 +515,7 @@ void Player::mainTrayMessage(int message)
     case shell::TrayIcons::LeftUp:
         m_form1->showNormal();
         m_form1->tag = QStringLiteral("0");
+        m_presence->AppButton();
         break;
     case shell::TrayIcons::RightUp:
         m_popups->ShowMainPopup();

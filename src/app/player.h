@@ -50,6 +50,8 @@ struct SearchScope;
 } // namespace playlist
 namespace shell {
 class MprisService;
+class Presence;
+class SettingsCommands;
 class Stacking;
 class TrayIcons;
 } // namespace shell
@@ -99,13 +101,16 @@ private:
     void mainTrayMessage(int message);
     playlist::SearchScope searchScope() const;
     void AutoHideStep();
-    void applyIcon(int slider);
     void fillPlaylist();
     void startPlayback();
     // MIDI files through the engine, and the message when they cannot sound.
     void connectSynthesizer();
     // The desktop's media controls (MPRIS) over the player's commands.
     void buildMediaControl();
+    // The settings dialog's commands and the windows' taskbar and tray presence.
+    void buildSettings();
+    // RegisterTypes with the settings dialog's type list, icon and this program.
+    void registerTypes(int flag);
     void raiseMainWindow();
 
     QString m_programFolder;
@@ -139,6 +144,8 @@ private:
     std::unique_ptr<playback::SliderHandlers> m_sliders;
     std::unique_ptr<shell::Stacking> m_stacking;
     std::unique_ptr<shell::TrayIcons> m_trayIcons;
+    std::unique_ptr<shell::Presence> m_presence;
+    std::unique_ptr<shell::SettingsCommands> m_settingsCommands;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<menus::PopupMenus> m_popups;

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/filetypeassociation.h"
 #include "app/instancehandoff.h"
 #include "app/optionfile.h"
 #include "app/player.h"
@@ -7,6 +8,7 @@
 #include "app/savedstate.h"
 #include "app/startfile.h"
 #include "menus/ui/menubuilder.h"
+#include "platform/associations.h"
 #include "platform/files.h"
 #include "platform/mastervolume.h"
 #include "platform/units.h"
@@ -17,6 +19,8 @@
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
 #include "shell/mprisservice.h"
+#include "shell/ui/presence.h"
+#include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
 #include "shell/ui/trayicons.h"
 #include "skin/skinfile.h"
@@ -27,6 +31,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,15 +166,14 @@ bool Player::start()
         int value = slider->value();
         if (m_options.readInt(option::Slider[size_t(k)], value))
             slider->setValue(value > slider->max() ? 0 : value);
-        applyIcon(k);
+        m_settingsCommands->applyIcon(k);
     }
 
-    // Where the windows show (taskbar, notification area) is applied once presence
-    // exists; the choice itself is restored now.
-    for (const option::Key &key : {option::MainPresence, option::VideoPresence}) {
-        int n = 0;
-        if (m_options.readInt(key, n) && n >= 0 && n < 10)
-            settings.Option1[size_t(n)]->setChecked(true);
+    // Where the windows show: taskbar, notification area, both or neither.
+    for (const bool video : {false, true}) {
+        const int n = m_presence->storedOption(video);
+        settings.Option1[size_t(n)]->setChecked(true);
+        m_presence->ApplyPresence(n);
     }
     const QString target = m_options.read(option::SearchTarget);
     if (m_options.read(option::SearchScope) == QLatin1String("8")) {
@@ -184,7 +188,9 @@ bool Player::start()
         if (QAction *item = menus::findItem(m_form2.get(), QStringLiteral("percentsize")))
             item->setChecked(proportional);
     }
-    const QString types = m_options.read(option::FileTypes);
+    // A missing key would read "0" and tick the first type unasked: it selects nothing.
+    const QString types =
+        m_options.contains(option::FileTypes) ? m_options.read(option::FileTypes) : QString();
     if (!types.isEmpty()) {
         for (const QString &piece : types.split(QLatin1Char(','))) {
             bool ok = false;
@@ -193,7 +199,10 @@ bool Player::start()
                 settings.List1->item(index)->setSelected(true);
         }
     }
-    // Registering the file types again at start comes with file-type association.
+    // Registered again at every start when asked: a user can repair associations that
+    // another program took.
+    if (checked(settings, 7))
+        registerTypes(types.isEmpty() ? 0 : 1);
 
     startPlayback();
     for (QWidget *slider : main.bar1)
@@ -203,6 +212,19 @@ bool Player::start()
     // it runs without them.
     m_mpris->start();
     return true;
+}
+
+void Player::registerTypes(int flag)
+{
+    const SettingsDialog &settings = *m_form3;
+    TypeChoice choice;
+    for (int i = 0; i < settings.List1->count(); ++i)
+        choice.selected << settings.List1->item(i)->isSelected();
+    const QListWidgetItem *icon = settings.List3->item(settings.Slider1[2]->value());
+    choice.iconFile =
+        m_programFolder + QStringLiteral("skins/") + (icon ? icon->text() : QString());
+    choice.programPath = QCoreApplication::applicationFilePath();
+    RegisterTypes(flag, m_options, platform::AssociationStore::forUser(), choice);
 }
 
 void Player::fillPlaylist()
@@ -276,24 +298,6 @@ void Player::cycleSkin()
     m_options.writeInt(option::SkinIndex, next);
     m_form1->skinName = name;
     loadskin();
-}
-
-// The icon slider's refresh: the icon the slider picks shows in its preview and, for the
-// first two, becomes the main or the video window's icon.
-void Player::applyIcon(int k)
-{
-    SettingsDialog &settings = *m_form3;
-    const QListWidgetItem *entry = settings.List3->item(settings.Slider1[size_t(k)]->value());
-    if (!entry)
-        return;
-    const QIcon icon(m_programFolder + QStringLiteral("skins/") + entry->text());
-    if (icon.isNull())
-        return;
-    settings.Image1[size_t(k)]->setPixmap(icon.pixmap(32, 32));
-    if (k == 0)
-        m_form1->setWindowIcon(icon);
-    else if (k == 1)
-        m_form2->setWindowIcon(icon);
 }
 
 } // namespace zirbel

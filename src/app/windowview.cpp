@@ -75,11 +75,15 @@ QString WindowView::destinationSuffix()
 void WindowView::showVideoWindow()
 {
     m_windows.video.showAtRememberedGeometry();
+    if (m_windows.videoShown)
+        m_windows.videoShown();
 }
 
 void WindowView::hideVideoWindow()
 {
     m_windows.video.hide();
+    if (m_windows.videoGone)
+        m_windows.videoGone();
 }
 
 void WindowView::setMainWindowText(const QString &text)

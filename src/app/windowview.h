@@ -29,6 +29,10 @@ public:
         // The lyric window shown flag (false while there is no lyric window).
         std::function<bool()> lyricShown;
         std::function<void()> lyricReg;
+        // After Play shows the video window (AppButton), and when it is hidden for a
+        // medium without a picture or an empty list (its tray icon goes).
+        std::function<void()> videoShown;
+        std::function<void()> videoGone;
     };
 
     WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize);

@@ -5,6 +5,7 @@
 
 #include "shell/filetypes.h"
 #include "shell/searchscope.h"
+#include "shell/settingsrules.h"
 #include "shell/ui/checklistwidget.h"
 #include "shell/ui/gaplabel.h"
 #include "shell/ui/narrowcheckbox.h"
@@ -12,8 +13,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +181,82 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     List3 = new QListWidget(this);
     List3->setObjectName(QStringLiteral("List3"));
     List3->setVisible(false);
+
+    for (QLabel *pageLabel : Label0)
+        pageLabel->installEventFilter(this);
+    // The two number boxes take digits only, and their rules apply after any change.
+    for (QLineEdit *box : {Text2, Text3})
+        box->installEventFilter(this);
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString ruled = shell::menuCountText(text);
+        if (ruled != text)
+            Text2->setText(ruled);
+    });
+    connect(Text3, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString ruled = shell::seepixText(text);
+        if (ruled != text)
+            Text3->setText(ruled);
+    });
+    connect(Command1[0], &QPushButton::clicked, List1, &QListWidget::selectAll);
+    connect(Command1[1], &QPushButton::clicked, List1, &QListWidget::clearSelection);
+}
+
+void SettingsDialog::showPage(int i)
+{
+    if (i < 0 || i >= int(Frame0.size()))
+        return;
+    for (size_t k = 0; k < Frame0.size(); ++k) {
+        Frame0[k]->setVisible(false);
+        Label0[k]->setPalette(palette());
+    }
+    QPalette highlighted = Label0[size_t(i)]->palette();
+    highlighted.setColor(QPalette::WindowText, currentPageColor);
+    Label0[size_t(i)]->setPalette(highlighted);
+    Frame0[size_t(i)]->setVisible(true);
+}
+
+int SettingsDialog::currentPage() const
+{
+    for (size_t k = 0; k < Frame0.size(); ++k) {
+        if (!Frame0[k]->isHidden())
+            return int(k);
+    }
+    return -1;
+}
+
+void SettingsDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    emit closeRequested();
+}
+
+void SettingsDialog::reject()
+{
+    emit closeRequested();
+}
+
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (size_t k = 0; k < Label0.size(); ++k) {
+            if (watched == Label0[k]) {
+                showPage(int(k));
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == Text2 || watched == Text3)) {
+        // Typed characters other than digits are dropped, Backspace among them; Delete,
+        // the arrows and the other editing keys still work.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Backspace)
+            return true;
+        const QString text = key->text();
+        const bool digit = text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9';
+        if (!text.isEmpty() && text.at(0).isPrint() && !digit)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SettingsDialog::createLeftColumn()

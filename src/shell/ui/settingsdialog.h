@@ -69,6 +69,20 @@ public:
     // Select all types, select no type, OK.
     std::array<QPushButton *, 3> Command1{};
 
+    // Shows page i and highlights its label: a click on the page label Label0(i).
+    void showPage(int i);
+    int currentPage() const;
+
+signals:
+    // The dialog is never closed from its frame (nor by Esc): the attempt asks for the
+    // settings to be applied, which hides it.
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void createLeftColumn();
     void createParametersPage(QWidget *page);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace zirbel {
+class OptionFile;
+class SettingsDialog;
+} // namespace zirbel
+
+namespace zirbel::shell {
+
+class TrayIcons;
+
+// Where the main window and the video window show: a taskbar button, a notification-area
+// icon, both or neither, each chosen by an option button of the settings dialog's display
+// page (Option1 0..3 the main window's, 4..7 the video window's). The option buttons are
+// the live setting; option.ini keeps the choice.
+class Presence : public QObject
+{
+    Q_OBJECT
+public:
+    struct Needs
+    {
+        SettingsDialog &dialog;
+        QWidget &mainWindow;
+        QWidget &videoWindow;
+        TrayIcons &trayIcons;
+        const OptionFile &options;
+        // The main window hidden flag and the video hidden flag are "1".
+        std::function<bool()> mainHidden;
+        std::function<bool()> videoHidden;
+        // The video status is "0": the current medium has a picture.
+        std::function<bool()> videoHasPicture;
+        // Whether the desktop has a notification area.
+        std::function<bool()> trayAvailable;
+    };
+
+    explicit Presence(Needs needs);
+
+    // Applies one option (0..7), then stores the selected option of each window.
+    void ApplyPresence(int option);
+    // Selects the stored option of each window and applies it: whenever a window comes
+    // back into view.
+    void AppButton();
+    // Every presence is taken away (options 3 and 7) and the stored options applied
+    // again, with the icons chosen now.
+    void reapplyAll();
+
+    // The main window's minimise button only minimises where the window keeps its
+    // taskbar button; elsewhere it hides the window.
+    bool minimiseKeepsWindowOnTaskbar() const;
+
+private:
+public:
+    // The stored option of the main window (0..3) or of the video window (4..7).
+    int storedOption(bool video) const;
+
+private:
+    Needs m_needs;
+};
+
+} // namespace zirbel::shell

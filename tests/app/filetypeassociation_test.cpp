@@ -1,0 +1,194 @@
+// File-type association on a temporary XDG home: the desktop entry, its icon, and the
+// defaults in mimeapps.list beside other programs' lines.
+#include "app/filetypeassociation.h"
+#include "app/optionfile.h"
+#include "platform/associations.h"
+#include "platform/inifile.h"
+#include "shell/filetypes.h"
+#include "support/application.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zirbel;
+using platform::AssociationStore;
+
+namespace {
+
+const QString kId = QStringLiteral("zirbel.desktop");
+
+TEST(MimeappsDefaults, ClaimsAndReleasesOnlyItsOwnLines)
+{
+    const QByteArray others = "# kept\r\n"
+                              "[Added Associations]\r\n"
+                              "audio/mpeg=zirbel.desktop;vlc.desktop;\r\n"
+                              "\r\n"
+                              "[Default Applications]\r\n"
+                              "audio/ogg=vlc.desktop\r\n"
+                              "audio/mpeg=vlc.desktop\r\n"
+                              "audio/x-wav=zirbel.desktop\r\n"
+                              "video/mpeg=zirbel.desktop;mpv.desktop;\r\n"
+                              "audio/flac=zirbel.desktop\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray before;
+        QStringList claim;
+        QStringList release;
+        QByteArray after;
+    } cases[] = {
+        {"a claimed type replaces another program's default, a released one of ours goes, "
+         "another program's stays",
+         others,
+         {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-aiff")},
+         {QStringLiteral("audio/x-wav"), QStringLiteral("audio/ogg"), QStringLiteral("video/mpeg")},
+         "# kept\r\n"
+         "[Added Associations]\r\n"
+         "audio/mpeg=zirbel.desktop;vlc.desktop;\r\n"
+         "\r\n"
+         "[Default Applications]\r\n"
+         "audio/ogg=vlc.desktop\r\n"
+         "audio/mpeg=zirbel.desktop\r\n"
+         "video/mpeg=mpv.desktop;\r\n"
+         "audio/flac=zirbel.desktop\r\n"
+         "audio/x-aiff=zirbel.desktop\n"},
+        {"no file yet",
+         "",
+         {QStringLiteral("audio/mpeg")},
+         {},
+         "[Default Applications]\naudio/mpeg=zirbel.desktop\n"},
+        {"no defaults section, no last line end",
+         "[Added Associations]\naudio/ogg=vlc.desktop;",
+         {QStringLiteral("audio/mpeg")},
+         {},
+         "[Added Associations]\naudio/ogg=vlc.desktop;\n"
+         "[Default Applications]\naudio/mpeg=zirbel.desktop\n"},
+        {"new defaults join the section, not the one after it",
+         "[Default Applications]\naudio/ogg=vlc.desktop\n\n[Added Associations]\nx/y=a;\n",
+         {QStringLiteral("audio/mpeg")},
+         {},
+         "[Default Applications]\naudio/ogg=vlc.desktop\naudio/mpeg=zirbel.desktop\n\n"
+         "[Added Associations]\nx/y=a;\n"},
+        {"nothing to do leaves every byte", others, {}, {QStringLiteral("audio/ogg")}, others},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(platform::withDefaults(c.before, kId, c.claim, c.release).toStdString(),
+                  c.after.toStdString())
+            << c.name;
+    }
+}
+
+TEST(DesktopEntry, QuotesTheProgramPathForItsExecLine)
+{
+    const QString entry = QString::fromUtf8(platform::desktopEntry(
+        QStringLiteral("/opt/my \"best\" $player/100%/zirbel"), QStringLiteral("/h/i.png"),
+        {QStringLiteral("audio/mpeg"), QStringLiteral("audio/x-wav")}));
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n"))) << entry;
+    EXPECT_TRUE(entry.contains(
+        QStringLiteral("\nExec=\"/opt/my \\\\\"best\\\\\" \\\\$player/100%%/zirbel\" %f\n")))
+        << entry;
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=/h/i.png\n"))) << entry;
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/mpeg;audio/x-wav;\n"))) << entry;
+}
+
+class RegisterTypesTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { test::ensureApplication<QGuiApplication>(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_options = std::make_unique<OptionFile>(m_home.filePath(QStringLiteral("option.ini")));
+        m_store = std::make_unique<AssociationStore>(m_home.filePath(QStringLiteral("data")),
+                                                     m_home.filePath(QStringLiteral("config")));
+        m_icon = m_home.filePath(QStringLiteral("note.ico"));
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 30, 30));
+        ASSERT_TRUE(picture.save(m_icon, "ICO"));
+    }
+
+    TypeChoice choose(std::initializer_list<int> indexes) const
+    {
+        TypeChoice choice;
+        for (int i = 0; i < associableFileTypes().size(); ++i)
+            choice.selected << false;
+        for (const int i : indexes)
+            choice.selected[i] = true;
+        choice.iconFile = m_icon;
+        choice.programPath = QStringLiteral("/opt/zirbel/zirbel");
+        return choice;
+    }
+
+    QString list() const
+    {
+        return platform::ReadIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list"));
+    }
+    QByteArray mimeapps() const { return test::readFile(m_store->mimeappsPath()); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<OptionFile> m_options;
+    std::unique_ptr<AssociationStore> m_store;
+    QString m_icon;
+};
+
+TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThemBack)
+{
+    const QStringList mp3 = platform::mimeTypesOfExtension(QStringLiteral("mp3"));
+    const QStringList wav = platform::mimeTypesOfExtension(QStringLiteral("WAV"));
+    ASSERT_TRUE(mp3.contains(QStringLiteral("audio/mpeg"))) << mp3.join(u' ').toStdString();
+    ASSERT_FALSE(wav.isEmpty());
+    // Another program's default for a type the player does not take.
+    const QByteArray other = "[Default Applications]\r\nvideo/x-msvideo=vlc.desktop\r\n";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(m_store->mimeappsPath()).absolutePath()));
+    ASSERT_TRUE(test::writeFile(m_store->mimeappsPath(), other));
+
+    RegisterTypes(1, *m_options, *m_store, choose({13, 20}));
+    EXPECT_EQ(list(), QStringLiteral("13,20"));
+    const QByteArray defaults = mimeapps();
+    EXPECT_TRUE(defaults.startsWith(other)) << defaults.constData();
+    for (const QString &type : mp3 + wav)
+        EXPECT_TRUE(defaults.contains('\n' + type.toUtf8() + "=zirbel.desktop\n"))
+            << type.toStdString() << '\n'
+            << defaults.constData();
+    const QByteArray entry = test::readFile(m_store->desktopEntryPath());
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/zirbel/zirbel\" %f\n")) << entry.constData();
+    EXPECT_TRUE(entry.contains("\nIcon=" + m_store->iconPath().toUtf8() + '\n'))
+        << entry.constData();
+    const QImage icon(m_store->iconPath(), "PNG");
+    EXPECT_EQ(icon.size(), QSize(32, 32));
+
+    // Every type cleared: the entry, its icon and the player's defaults go; the other
+    // program's line stays as it was.
+    RegisterTypes(0, *m_options, *m_store, choose({}));
+    EXPECT_EQ(list(), QString());
+    EXPECT_FALSE(QFileInfo::exists(m_store->desktopEntryPath()));
+    EXPECT_FALSE(QFileInfo::exists(m_store->iconPath()));
+    EXPECT_EQ(mimeapps(), other);
+
+    // Nothing registered: clearing again does nothing at all.
+    const QByteArray planted = other + "audio/mpeg=zirbel.desktop\r\n";
+    ASSERT_TRUE(test::writeFile(m_store->mimeappsPath(), planted));
+    RegisterTypes(0, *m_options, *m_store, choose({}));
+    EXPECT_EQ(mimeapps(), planted);
+}
+
+TEST_F(RegisterTypesTest, AnIconThatCannotBeReadLeavesTheEntryWithoutOne)
+{
+    TypeChoice choice = choose({9});
+    // No icon files: the slider names the skins folder itself.
+    choice.iconFile = m_home.path() + u'/';
+    RegisterTypes(1, *m_options, *m_store, choice);
+    EXPECT_EQ(list(), QStringLiteral("9"));
+    const QByteArray entry = test::readFile(m_store->desktopEntryPath());
+    EXPECT_FALSE(entry.contains("Icon=")) << entry.constData();
+    EXPECT_TRUE(entry.contains("MimeType=")) << entry.constData();
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+// The settings dialog and the windows' taskbar and tray presence on a desktop with a window
+// manager (jwm: a task list and a notification area), driven by keys and clicks.
+#include "platform/inifile.h"
+#include "platform/units.h"
+#include "support/desktop.h"
+#include "support/mediamaker.h"
+#include "support/playerprocess.h"
+#include "support/programfolder.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace zirbel::test;
+using zirbel::platform::ReadIni;
+
+namespace {
+
+// The centre of a control laid out at x, y, w, h twips in its window.
+QPoint twipsCentre(int x, int y, int w, int h)
+{
+    return {zirbel::platform::twipsToPixels(x + w / 2), zirbel::platform::twipsToPixels(y + h / 2)};
+}
+
+// The page labels of the dialog and its OK button.
+QPoint pageLabel(int i)
+{
+    return twipsCentre(120, 900 + i * 330, 1440, 300);
+}
+const QPoint kOk = twipsCentre(240, 2640, 1200, 375);
+// On the file association page (its page sits at 1680, 0 in the dialog).
+const QPoint kSelectAll = twipsCentre(1680 + 1695, 120, 1095, 375);
+const QPoint kSelectNone = twipsCentre(1680 + 1695, 600, 1095, 375);
+
+// The minimise button of the shipped skin Graphite, as its skin.ini places it.
+QPoint minimiseButton(const ProgramFolder &folder)
+{
+    const QStringList xy = ReadIni(folder.file(QStringLiteral("skins/Graphite/skin.ini")),
+                                   QStringLiteral("button"), QStringLiteral("button3"))
+                               .split(QLatin1Char(','));
+    return QPoint(zirbel::platform::twipsToPixels(xy.value(0).toDouble()),
+                  zirbel::platform::twipsToPixels(xy.value(1).toDouble())) +
+           QPoint(4, 4);
+}
+
+// The player's notification-area icon: a small window of its own, mapped inside the
+// desktop's panel at the bottom of the screen.
+std::optional<QString> trayIcon(qint64 pid)
+{
+    QByteArray windows;
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid), QString()},
+            &windows);
+    for (const QByteArray &id : windows.split('\n')) {
+        const QString window = QString::fromLatin1(id.trimmed());
+        if (window.isEmpty() || !isViewable(window))
+            continue;
+        const QRect place = windowGeometry(window);
+        if (place.width() <= 64 && place.height() <= 64 && place.top() > 700)
+            return window;
+    }
+    return std::nullopt;
+}
+
+QString xdgDefault(const char *type)
+{
+    QByteArray out;
+    runTool(QStringLiteral("xdg-mime"),
+            {QStringLiteral("query"), QStringLiteral("default"), QLatin1String(type)}, &out);
+    return QString::fromUtf8(out).trimmed();
+}
+
+class SettingsEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_desktop = new WindowManager;
+        ASSERT_TRUE(s_desktop->start());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    QString saved(const char *section, const char *key) const
+    {
+        return ReadIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
+                       QLatin1String(key));
+    }
+
+    // The window as the screen shows it, without the window manager's frame.
+    static QImage grab(const QString &window)
+    {
+        QByteArray info;
+        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &info);
+        const auto field = [&info](const char *name) {
+            const qsizetype at = info.indexOf(name);
+            return at < 0 ? 0
+                          : info.mid(at + qsizetype(qstrlen(name)))
+                                .split('\n')
+                                .first()
+                                .trimmed()
+                                .toInt();
+        };
+        const QRect place(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
+                          field("Width:"), field("Height:"));
+        QTemporaryDir dir;
+        const QString shot = dir.filePath(QStringLiteral("screen.png"));
+        if (!screenshot(shot))
+            return {};
+        return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(place);
+    }
+    static void keep(const QImage &picture, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral("screenshots"));
+        picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    }
+
+    // The options command from the command menu (Alt+F, third item from the end).
+    static std::optional<QString> openOptions(PlayerProcess &player, const QString &main)
+    {
+        if (!altKey(main, QStringLiteral("f")))
+            return std::nullopt;
+        QThread::msleep(300);
+        if (!pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                        QStringLiteral("Return")}))
+            return std::nullopt;
+        return player.waitForWindow(QStringLiteral("Form3"));
+    }
+
+    static WindowManager *s_desktop;
+    ProgramFolder m_folder;
+};
+
+WindowManager *SettingsEndToEnd::s_desktop = nullptr;
+
+TEST_F(SettingsEndToEnd, TheOptionsCommandShowsEveryPageAndASkinClickAppliesAtOnce)
+{
+    PlayerProcess player(m_folder);
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    const auto dialog = openOptions(player, *main);
+    ASSERT_TRUE(dialog.has_value()) << player.errorOutput().constData();
+    EXPECT_EQ(windowName(*dialog), QStringLiteral("Zirbel_参数设置"));
+
+    // Each page by its label, kept for a person to look at.
+    QImage previous;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(clickAt(*dialog, pageLabel(i)));
+        QThread::msleep(300);
+        const QImage page = grab(*dialog);
+        keep(page, QStringLiteral("settings-page-%1").arg(i));
+        EXPECT_NE(page, previous) << "page " << i << " shows";
+        previous = page;
+    }
+
+    // The skin page: a click on the other skin loads it at once, the dialog still open.
+    const QString before = saved("skin", "logo");
+    const QImage look = grab(*main);
+    ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120, 120, 3855, 300)));
+    QThread::msleep(200);
+    ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120, 120, 3855, 300) + QPoint(0, 18)));
+    EXPECT_TRUE(waitUntil([&] { return saved("skin", "logo") != before; })) << before;
+    EXPECT_TRUE(waitUntil([&] { return grab(*main) != look; }));
+    EXPECT_TRUE(isViewable(*dialog));
+
+    // OK hides the dialog and saves what it shows.
+    ASSERT_TRUE(clickAt(*dialog, kOk));
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(*dialog); }));
+    EXPECT_EQ(saved("menu", "count"), QStringLiteral("30"));
+    // A first start ticks no file type, so OK registers none.
+    EXPECT_EQ(saved("list", "list"), QString());
+    EXPECT_TRUE(player.terminate());
+}
+
+TEST_F(SettingsEndToEnd, OkWithTypesTickedMakesThePlayerTheDesktopsDefaultAndClearingUndoesIt)
+{
+    // Whatever the system gives the type (another player's entry, or none).
+    const QString before = xdgDefault("audio/mpeg");
+    ASSERT_NE(before, QStringLiteral("zirbel.desktop"));
+    PlayerProcess player(m_folder);
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    auto dialog = openOptions(player, *main);
+    ASSERT_TRUE(dialog.has_value());
+
+    ASSERT_TRUE(clickAt(*dialog, pageLabel(2)));
+    ASSERT_TRUE(clickAt(*dialog, kSelectAll));
+    ASSERT_TRUE(clickAt(*dialog, kOk));
+    EXPECT_TRUE(waitUntil([] {
+        return xdgDefault("audio/mpeg") == QLatin1String("zirbel.desktop");
+    })) << xdgDefault("audio/mpeg");
+    EXPECT_FALSE(saved("list", "list").isEmpty());
+
+    dialog = openOptions(player, *main);
+    ASSERT_TRUE(dialog.has_value());
+    ASSERT_TRUE(clickAt(*dialog, pageLabel(2)));
+    ASSERT_TRUE(clickAt(*dialog, kSelectNone));
+    ASSERT_TRUE(clickAt(*dialog, kOk));
+    EXPECT_TRUE(waitUntil([&] { return xdgDefault("audio/mpeg") == before; }))
+        << xdgDefault("audio/mpeg");
+    EXPECT_EQ(saved("list", "list"), QString());
+    EXPECT_TRUE(player.terminate());
+}
+
+TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenWindowBack)
+{
+    ASSERT_TRUE(m_folder.writeOptions("[skin]\r\nlogo=Graphite\r\n"
+                                      "[options]\r\noption1=1\r\noption2=4\r\n"));
+    PlayerProcess player(m_folder);
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    EXPECT_TRUE(waitUntil(
+        [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
+    std::optional<QString> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(player.pid())).has_value(); }));
+
+    // The minimise button hides the window; a click on its icon brings it back.
+    ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
+    ASSERT_TRUE(waitUntil([&] { return !isViewable(*main); }));
+    ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
+    EXPECT_TRUE(waitUntil([&] { return isViewable(*main); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
+
+    // The display page: taskbar and notification area; the button comes back at once and
+    // the choice is saved before OK.
+    const auto dialog = openOptions(player, *main);
+    ASSERT_TRUE(dialog.has_value());
+    ASSERT_TRUE(clickAt(*dialog, pageLabel(1)));
+    QThread::msleep(300);
+    // Option1(2): the main window's group sits at 120, 90 on the page.
+    ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120 + 240, 90 + 600, 600, 255)));
+    EXPECT_TRUE(waitUntil([&] { return saved("options", "option1") == QLatin1String("2"); }))
+        << saved("options", "option1");
+    EXPECT_TRUE(waitUntil(
+        [&] { return !hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
+    // The main window, shown again for its new button, may cover the dialog: a person
+    // brings the dialog forward first.
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), *dialog}));
+    QThread::msleep(300);
+    keep(grab(*dialog), QStringLiteral("settings-presence"));
+    ASSERT_TRUE(clickAt(*dialog, kOk));
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(*dialog); }));
+    EXPECT_TRUE(trayIcon(player.pid()).has_value());
+    EXPECT_FALSE(hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_TRUE(player.terminate());
+}
+
+} // namespace

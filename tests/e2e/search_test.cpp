@@ -70,14 +70,25 @@ protected:
         return main;
     }
 
+    // A screenshot of the screen kept in screenshots/ for a person to look at.
+    static QString savedScreenshot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral("screenshots"));
+        const QString path = QStringLiteral("screenshots/search-") + name + QStringLiteral(".png");
+        screenshot(path);
+        return path;
+    }
+
     // Types the text into the input box that the last key opened, as a person does, and
-    // presses Return.
-    static bool answer(PlayerProcess &player, const QString &text)
+    // presses Return; with a name, a screenshot of the box is kept first.
+    static bool answer(PlayerProcess &player, const QString &text, const QString &shot = {})
     {
         const auto box = player.waitForWindow(QStringLiteral("InputBox"));
         if (!box)
             return false;
         QThread::msleep(200);
+        if (!shot.isEmpty())
+            savedScreenshot(shot);
         return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box}) &&
                pressKeys({QStringLiteral("ctrl+a")}) &&
                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
@@ -117,15 +128,6 @@ protected:
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    // A screenshot of the screen kept in screenshots/ for a person to look at.
-    static QString savedScreenshot(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        const QString path = QStringLiteral("screenshots/search-") + name + QStringLiteral(".png");
-        screenshot(path);
-        return path;
-    }
-
     ProgramFolder m_folder;
     // Under the session's home, so the trash is the home's own.
     QTemporaryDir m_media{qEnvironmentVariable("HOME") + QStringLiteral("/media-XXXXXX")};
@@ -150,7 +152,7 @@ TEST_F(SearchEndToEnd, KeyFPlaysTheMatchingEntryAndKeyGReplacesTheListWithWhatIt
         << windowName(*main).toStdString();
 
     ASSERT_TRUE(typeKey(*main, QStringLiteral("g")));
-    ASSERT_TRUE(answer(player, QStringLiteral("mp3")));
+    ASSERT_TRUE(answer(player, QStringLiteral("mp3"), QStringLiteral("disk-search-box")));
     EXPECT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("歌曲 一")); }))
         << windowName(*main).toStdString();
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
@@ -158,7 +160,7 @@ TEST_F(SearchEndToEnd, KeyFPlaysTheMatchingEntryAndKeyGReplacesTheListWithWhatIt
     EXPECT_EQ(savedList(), (QStringList{first, second}));
 }
 
-// A search of the media folder and then of the whole root, five times over: the cancel
+// A search of the media folder and then of the whole root, eight times over: the cancel
 // through g, answered with Return (OK), ends it early with what the first folder gave.
 TEST_F(SearchEndToEnd, ADiskSearchCancelledThroughGKeepsWhatItFound)
 {
@@ -170,13 +172,14 @@ TEST_F(SearchEndToEnd, ADiskSearchCancelledThroughGKeepsWhatItFound)
     ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
 
     ASSERT_TRUE(typeKey(*main, QStringLiteral("g")));
-    ASSERT_TRUE(answer(player, QStringLiteral("qzxj|qzxj|qzxj|qzxj|qzxj")));
+    ASSERT_TRUE(answer(player, QStringLiteral("qzxj|qzxj|qzxj|qzxj|qzxj|qzxj|qzxj|qzxj")));
     QThread::msleep(300);
     ASSERT_TRUE(typeKey(*main, QStringLiteral("g")));
     const auto question = player.waitForWindow(QStringLiteral("MsgBox"));
     ASSERT_TRUE(question.has_value()) << "the search still runs: g asks whether to cancel it";
     QThread::msleep(200);
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
+    savedScreenshot(QStringLiteral("cancel-question"));
     ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
     EXPECT_TRUE(
         waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("歌曲 qzxj")); }, 20000))

@@ -166,17 +166,19 @@ protected:
     playlist::SearchScope m_scope;
     QList<int> m_played;
     int m_selected = 0;
+    QStringList m_drives;
+    QStringList m_pseudoMounts;
     QString m_holdAt;
     std::atomic<bool> m_held{false};
     QSemaphore m_gate;
-    playlist::SearchCommands m_commands{{m_list, [this](int i) { m_played.append(i); }, m_owner,
-                                         m_stacking, m_flag, &m_diskfind,
-                                         [this] { return m_scope; }, [] { return QStringList(); },
-                                         [] { return QStringList(); }, [this] { ++m_selected; },
-                                         [this](const QString &folder) {
-                                             if (folder == m_holdAt && !m_held.exchange(true))
-                                                 m_gate.acquire();
-                                         }}};
+    playlist::SearchCommands m_commands{
+        {m_list, [this](int i) { m_played.append(i); }, m_owner, m_stacking, m_flag, &m_diskfind,
+         [this] { return m_scope; }, [this] { return m_drives; }, [this] { return m_pseudoMounts; },
+         [this] { ++m_selected; },
+         [this](const QString &folder) {
+             if (folder == m_holdAt && !m_held.exchange(true))
+                 m_gate.acquire();
+         }}};
 
 private:
     void waitUntilHeld(const std::function<void()> &whileHeld)
@@ -215,6 +217,19 @@ TEST_F(DiskSearchTest, FoundFilesReplaceTheListAndTheFirstPlays)
     EXPECT_EQ(m_list.display().value(1), QStringLiteral("2. 片.mpg"));
     EXPECT_EQ(m_selected, 1);
     EXPECT_EQ(m_flag.value(), playlist::ScanFlag::kStop);
+}
+
+// Every drive, the root and one mounted inside it, with a pseudo file system beside: nothing
+// of the pseudo file system is taken.
+TEST_F(DiskSearchTest, EveryDriveIsScannedAndPseudoFileSystemsNever)
+{
+    m_scope = {playlist::SearchScope::Kind::AllDrives, QStringLiteral("所有硬盘")};
+    m_drives = {at(""), at("视频/")};
+    m_pseudoMounts = {at("音乐/")};
+    type(QStringLiteral("?"));
+    m_commands.DiskSearch();
+    EXPECT_EQ(m_list.paths(), QStringList{at("视频/片.mpg")});
+    EXPECT_EQ(m_played, QList<int>{0});
 }
 
 TEST_F(DiskSearchTest, NothingFoundSaysSoAndLeavesTheList)

@@ -225,10 +225,23 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
     std::optional<QString> icon;
     ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(player.pid())).has_value(); }));
 
-    // The minimise button hides the window; a click on its icon brings it back.
+    // The minimise button hides the window; a click on its icon brings it back, and so
+    // does a second start of the program.
     ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
     ASSERT_TRUE(waitUntil([&] { return !isViewable(*main); }));
     ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
+    EXPECT_TRUE(waitUntil([&] { return isViewable(*main); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
+    ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
+    ASSERT_TRUE(waitUntil([&] { return !isViewable(*main); }));
+    {
+        PlayerProcess second(m_folder);
+        ASSERT_TRUE(second.start());
+        int code = -1;
+        EXPECT_TRUE(second.waitForExit(10000, &code));
+        EXPECT_EQ(code, 0);
+    }
     EXPECT_TRUE(waitUntil([&] { return isViewable(*main); }));
     EXPECT_TRUE(waitUntil(
         [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));

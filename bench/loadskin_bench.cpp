@@ -37,7 +37,11 @@ void loadskin(benchmark::State &state, bool withRegionFile)
     SkinsCopy copy;
     zirbel::MainWindow window;
     window.skinName = QStringLiteral("Graphite");
-    const zirbel::MainWindow::SkinLoad load{copy.skins, {QStringLiteral("Graphite")}, {}, {}};
+    const zirbel::MainWindow::SkinLoad load{
+        zirbel::platform::FileLocations::portable(copy.dir.path()),
+        {QStringLiteral("Graphite")},
+        {},
+        {}};
     const QString regionFile = copy.skins + QStringLiteral("Graphite/rgn");
     window.loadskin(load);
     for (auto _ : state) {

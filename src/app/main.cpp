@@ -1,4 +1,5 @@
 #include "app/player.h"
+#include "platform/filelocations.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -22,7 +23,14 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
 
-    zirbel::Player player(zirbel::platform::programFolder(), arguments.join(QLatin1Char(' ')));
+    // A portable program folder keeps its files beside the executable; an installed program
+    // keeps them in the user's folders, made on the first start.
+    auto files =
+        zirbel::platform::FileLocations::forProgramFolder(zirbel::platform::programFolder());
+    if (!files.prepare())
+        qWarning("zirbel: cannot create the settings folder %s",
+                 qPrintable(files.settingsFolder()));
+    zirbel::Player player(std::move(files), arguments.join(QLatin1Char(' ')));
     if (!player.start())
         return 0;
     return app.exec();

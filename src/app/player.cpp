@@ -70,10 +70,10 @@
 
 namespace zirbel {
 
-Player::Player(QString programFolder, QString commandLine)
-    : m_programFolder(std::move(programFolder))
+Player::Player(platform::FileLocations files, QString commandLine)
+    : m_files(std::move(files))
     , m_commandLine(std::move(commandLine))
-    , m_options(OptionFile::inFolder(m_programFolder))
+    , m_options(m_files.optionFile())
     , m_form3(std::make_unique<SettingsDialog>())
     , m_form2(std::make_unique<VideoWindow>())
     , m_form1(std::make_unique<MainWindow>())
@@ -123,7 +123,7 @@ Player::Player(QString programFolder, QString commandLine)
     m_stacking = std::make_unique<shell::Stacking>();
     m_trayIcons = std::make_unique<shell::TrayIcons>();
     m_lyrics = std::make_unique<LyricCommands>(
-        LyricCommands::Needs{m_programFolder, m_options,
+        LyricCommands::Needs{m_files.lyricFile(), m_options,
                              [playlist = m_playlist.get()] {
                                  return playlist->isEmpty() ? QString() : playlist->currentPath();
                              },
@@ -255,8 +255,9 @@ void Player::buildSettings()
             return QSystemTrayIcon::isSystemTrayAvailable();
         }});
     m_settingsCommands = std::make_unique<shell::SettingsCommands>(shell::SettingsCommands::Needs{
-        *m_form3, m_options, m_programFolder + QStringLiteral("skins/"), *m_form1, *m_form2,
-        m_items.ontop, *m_stacking, *m_presence,
+        *m_form3, m_options,
+        [files = &m_files](const QString &name) { return files->skinsEntry(name); }, *m_form1,
+        *m_form2, m_items.ontop, *m_stacking, *m_presence,
         [this](const QString &skin) {
             m_form1->skinName = skin;
             loadskin();
@@ -592,7 +593,7 @@ void Player::exitProcedure()
 
     m_mci->mciSendString(QStringLiteral("stop Movie"));
     m_mci->mciSendString(QStringLiteral("close Movie"));
-    writeLastList(m_programFolder + QStringLiteral("list.m3u"), m_playlist->paths());
+    writeLastList(m_files.listFile(), m_playlist->paths());
     // Only a volume that was read at start-up is given back: a failed read must never
     // mute the system at exit.
     if (m_savedMasterVolume)

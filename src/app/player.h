@@ -2,6 +2,7 @@
 
 #include "app/optionfile.h"
 #include "menus/commanditems.h"
+#include "platform/filelocations.h"
 #include "playback/displaystate.h"
 
 #include <QObject>
@@ -62,9 +63,9 @@ class Player : public QObject
 {
     Q_OBJECT
 public:
-    // programFolder ends in "/"; commandLine is the one path given to the program
-    // (quoted or not), or empty.
-    Player(QString programFolder, QString commandLine);
+    // files says where the settings, the lists and the skins live; commandLine is the one
+    // path given to the program (quoted or not), or empty.
+    Player(platform::FileLocations files, QString commandLine);
     ~Player() override;
 
     // The main window's load procedure: restores the settings, the playlist and the
@@ -113,7 +114,7 @@ private:
     void registerTypes(int flag);
     void raiseMainWindow();
 
-    QString m_programFolder;
+    platform::FileLocations m_files;
     QString m_commandLine;
     QString m_startFile;
     OptionFile m_options;

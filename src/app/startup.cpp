@@ -140,9 +140,8 @@ bool Player::start()
     main.setLabelText(
         2, QStringLiteral("%1 / %2").arg(m_playlist->currentIndex() + 1).arg(m_playlist->count()));
 
-    // The skins folder fills the skin list and the icon list.
-    const skin::SkinsFolder skins =
-        skin::listSkinsFolder(m_programFolder + QStringLiteral("skins"));
+    // The skins folders fill the skin list and the icon list.
+    const skin::SkinsFolder skins = skin::listSkinsFolders(m_files.skinsFolders());
     settings.List2->clear();
     settings.List2->addItems(skins.skins);
     settings.List3->clear();
@@ -221,8 +220,7 @@ void Player::registerTypes(int flag)
     for (int i = 0; i < settings.List1->count(); ++i)
         choice.selected << settings.List1->item(i)->isSelected();
     const QListWidgetItem *icon = settings.List3->item(settings.Slider1[2]->value());
-    choice.iconFile =
-        m_programFolder + QStringLiteral("skins/") + (icon ? icon->text() : QString());
+    choice.iconFile = m_files.skinsEntry(icon ? icon->text() : QString());
     choice.programPath = QCoreApplication::applicationFilePath();
     RegisterTypes(flag, m_options, platform::AssociationStore::forUser(), choice);
 }
@@ -242,7 +240,7 @@ void Player::fillPlaylist()
         }
         return;
     }
-    const QString last = m_programFolder + QStringLiteral("list.m3u");
+    const QString last = m_files.listFile();
     if (checked(*m_form3, 8) && platform::isOrdinaryFile(last)) {
         QStringList paths;
         playlist::ReadListFile(last, paths);
@@ -269,19 +267,18 @@ void Player::loadskin()
     QStringList skins;
     for (int i = 0; i < m_form3->List2->count(); ++i)
         skins.append(m_form3->List2->item(i)->text());
-    m_form1->loadskin(
-        MainWindow::SkinLoad{m_programFolder + QStringLiteral("skins/"), skins,
-                             [this] { m_playback->choosePlayMode(m_form1->playMode()); },
-                             [this] {
-                                 // A place that cannot be read counts 0.
-                                 double left = 0;
-                                 double top = 0;
-                                 if (!m_options.readReal(option::WindowLeft, left))
-                                     left = 0;
-                                 if (!m_options.readReal(option::WindowTop, top))
-                                     top = 0;
-                                 return QPointF(left, top);
-                             }});
+    m_form1->loadskin(MainWindow::SkinLoad{
+        m_files, skins, [this] { m_playback->choosePlayMode(m_form1->playMode()); },
+        [this] {
+            // A place that cannot be read counts 0.
+            double left = 0;
+            double top = 0;
+            if (!m_options.readReal(option::WindowLeft, left))
+                left = 0;
+            if (!m_options.readReal(option::WindowTop, top))
+                top = 0;
+            return QPointF(left, top);
+        }});
 }
 
 // The change-skin button: the next skin of the list after the stored position, back to

@@ -20,6 +20,25 @@ SkinsFolder listSkinsFolder(const QString &folder)
     return found;
 }
 
+SkinsFolder listSkinsFolders(const QStringList &folders)
+{
+    SkinsFolder joined;
+    for (const QString &folder : folders) {
+        const SkinsFolder found = listSkinsFolder(folder);
+        for (const QString &skin : found.skins) {
+            if (!joined.skins.contains(skin))
+                joined.skins << skin;
+        }
+        for (const QString &icon : found.icons) {
+            if (!joined.icons.contains(icon))
+                joined.icons << icon;
+        }
+    }
+    sortUpperCased(joined.skins);
+    sortUpperCased(joined.icons);
+    return joined;
+}
+
 void sortUpperCased(QStringList &list)
 {
     for (qsizetype i = 0; i + 1 < list.size(); ++i) {

@@ -15,6 +15,9 @@ struct SkinsFolder
 // Lists the folder (hidden entries left out) and sorts both lists ascending without regard
 // to case. An entry that is neither a skin nor an icon is ignored.
 SkinsFolder listSkinsFolder(const QString &folder);
+// The skins and icons of several folders as one list: a name in more than one folder is
+// listed once.
+SkinsFolder listSkinsFolders(const QStringList &folders);
 
 // The exchange sort of the lists: ascending by the upper-cased texts, compared by
 // character code; entries equal when upper-cased keep the order the exchanges give.

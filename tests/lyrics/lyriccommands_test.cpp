@@ -71,12 +71,12 @@ protected:
                                        QLatin1String(key), lyrics::colorText(value));
         zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
                                    QStringLiteral("fontsize"), QStringLiteral("12"));
-        m_commands = std::make_unique<LyricCommands>(
-            LyricCommands::Needs{m_dir.path() + u'/', m_options, [this] { return m_media; },
-                                 [this] { return m_now; }, m_stacking, m_trays, &m_showlyric,
-                                 [] {
-                                     return QIcon();
-                                 }});
+        m_commands = std::make_unique<LyricCommands>(LyricCommands::Needs{
+            m_dir.filePath(QStringLiteral("lyric.rml")), m_options, [this] { return m_media; },
+            [this] { return m_now; }, m_stacking, m_trays, &m_showlyric,
+            [] {
+                return QIcon();
+            }});
         m_stacking.add({[this]() -> QWidget * { return m_commands->existing(); },
                         [this] {
                             return item(QStringLiteral("lyrictop"))->isChecked();

@@ -104,8 +104,9 @@ protected:
                 return m_trayAvailable;
             }});
         m_commands = std::make_unique<shell::SettingsCommands>(shell::SettingsCommands::Needs{
-            m_dialog, *m_options, m_folder.path() + QStringLiteral("/"), m_main, m_video, &m_ontop,
-            m_stacking, *m_presence,
+            m_dialog, *m_options,
+            [this](const QString &name) { return m_folder.path() + u'/' + name; }, m_main, m_video,
+            &m_ontop, m_stacking, *m_presence,
             [this](const QString &skin) { m_done << QStringLiteral("skin ") + skin; },
             [this](int flag) { m_done << QStringLiteral("register %1").arg(flag); },
             [this] {

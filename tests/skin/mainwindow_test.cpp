@@ -8,8 +8,10 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -48,9 +50,10 @@ protected:
         makeSkin(QStringLiteral("Beta"));
     }
 
-    void makeSkin(const QString &name)
+    void makeSkin(const QString &name) { makeSkin(name, skins()); }
+    void makeSkin(const QString &name, const QString &skinsFolder)
     {
-        const QString folder = skins() + name + QLatin1Char('/');
+        const QString folder = skinsFolder + name + QLatin1Char('/');
         ASSERT_TRUE(QDir().mkpath(folder));
         QImage mask = filled(200, 80, Qt::black);
         for (int y = 0; y < 4; ++y)
@@ -95,7 +98,7 @@ protected:
     // The play-mode command shows the window's play mode on button 12.
     MainWindow::SkinLoad load(MainWindow &window)
     {
-        return {skins(),
+        return {zirbel::platform::FileLocations::portable(m_dir.path()),
                 {QStringLiteral("Alpha"), QStringLiteral("Beta")},
                 [this, &window] {
                     ++m_playModeShown;
@@ -179,6 +182,47 @@ TEST_F(SkinnedWindowTest, AMissingSkinFallsBackAndAReloadKeepsRegionAndLooks)
     EXPECT_EQ(window.buttonCell(7), 7) << "the disabled button keeps its pressed look";
     EXPECT_EQ(window.pos(), place) << "only the first load places the window";
     EXPECT_TRUE(window.isVisible());
+}
+
+// A program folder that cannot be written: the user's skin of the same name is the one
+// loaded, and its region file is kept in the user's cache, scanned again when the mask
+// has changed since.
+TEST_F(SkinnedWindowTest, UserFoldersLoadTheUsersSkinWithItsRegionFileInTheCache)
+{
+    const auto user = platform::UserFolders::resolve(m_dir.filePath(S("home")), {}, {}, {});
+    const QString own = user.dataHome + S("zirbel/skins/");
+    makeSkin(S("Beta"), own);
+    ASSERT_TRUE(filled(200, 80, Qt::black).save(own + S("Beta/mask.png"))); // no cut corners
+    const auto files = platform::FileLocations::decide(m_dir.path(), false, user);
+    MainWindow main;
+    MainWindow::SkinLoad skinLoad = load(main);
+    skinLoad.files = files;
+
+    main.skinName = S("Beta");
+    main.loadskin(skinLoad);
+    const QString cached = user.cacheHome + S("zirbel/skins/Beta/rgn");
+    EXPECT_TRUE(QFile::exists(cached));
+    EXPECT_FALSE(QFile::exists(own + S("Beta/rgn")));
+    EXPECT_FALSE(QFile::exists(skins() + S("Beta/rgn")));
+    EXPECT_TRUE(main.mask().contains(QPoint(0, 0))) << "the user's mask, not the shipped one";
+
+    // A cached region file newer than the mask is used as it stands; one older than the
+    // mask is scanned again.
+    const QByteArray record("\x00\x00\x0A\x00\x00\x00\x05\x00", 8);
+    const QDateTime maskTime = QFileInfo(own + S("Beta/mask.png")).lastModified();
+    const auto writeRegion = [&](const QDateTime &when) {
+        ASSERT_TRUE(test::writeFile(cached, record));
+        QFile file(cached);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    writeRegion(maskTime.addSecs(60));
+    main.loadskin(skinLoad);
+    EXPECT_EQ(main.mask(), QRegion(0, 0, 10, 5));
+    writeRegion(maskTime.addSecs(-60));
+    main.loadskin(skinLoad);
+    EXPECT_NE(test::readFile(cached), record);
+    EXPECT_EQ(main.mask(), QRegion(0, 0, 200, 80));
 }
 
 class ButtonLooksTest : public SkinnedWindowTest

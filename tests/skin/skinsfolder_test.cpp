@@ -31,6 +31,23 @@ TEST(SkinsFolder, FoldersAreSkinsIcoFilesAreIconsTheRestIsIgnored)
     EXPECT_TRUE(listSkinsFolder(dir.filePath(S("missing"))).skins.isEmpty());
 }
 
+TEST(SkinsFolder, SeveralFoldersJoinIntoOneSortedListWithoutRepeats)
+{
+    QTemporaryDir own;
+    QTemporaryDir shipped;
+    for (const char *name : {"Linen", "mine"})
+        ASSERT_TRUE(QDir(own.path()).mkdir(S(name)));
+    for (const char *name : {"Graphite", "Linen"})
+        ASSERT_TRUE(QDir(shipped.path()).mkdir(S(name)));
+    ASSERT_TRUE(zirbel::test::writeFile(own.filePath(S("z.ico")), "x"));
+    ASSERT_TRUE(zirbel::test::writeFile(shipped.filePath(S("z.ico")), "x"));
+
+    const SkinsFolder found =
+        listSkinsFolders({own.path(), shipped.path(), own.filePath(S("missing"))});
+    EXPECT_EQ(found.skins, (QStringList{S("Graphite"), S("Linen"), S("mine")}));
+    EXPECT_EQ(found.icons, QStringList{S("z.ico")});
+}
+
 TEST(SkinsFolder, TheExchangeSortIgnoresCase)
 {
     QStringList list = {S("b"), S("B"), S("a"), S("C"), S("_x")};

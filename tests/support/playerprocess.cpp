@@ -11,7 +11,11 @@
 namespace zirbel::test {
 
 PlayerProcess::PlayerProcess(const ProgramFolder &folder, QStringList arguments)
-    : m_executable(folder.executable())
+    : PlayerProcess(folder.executable(), std::move(arguments))
+{}
+
+PlayerProcess::PlayerProcess(QString executable, QStringList arguments)
+    : m_executable(std::move(executable))
     , m_arguments(std::move(arguments))
 {}
 

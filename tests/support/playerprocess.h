@@ -16,6 +16,8 @@ class PlayerProcess
 {
 public:
     explicit PlayerProcess(const ProgramFolder &folder, QStringList arguments = {});
+    // An installed program, by path or by a name looked up in PATH.
+    explicit PlayerProcess(QString executable, QStringList arguments = {});
     ~PlayerProcess();
 
     bool start();

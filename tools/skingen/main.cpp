@@ -1,10 +1,11 @@
 // zirbel_skingen: draws the skins and icons of skins/ (see tools/make-skins).
 //
-//   zirbel_skingen <skins folder> [--preview <folder>]
+//   zirbel_skingen <skins folder> [--preview <folder>] [--hicolor <folder>]
 //
 // Writes one folder per skin (skin.ini and its pictures) and the .ico files into the skins
 // folder; with --preview also <folder>/skin-preview-<name>.png and skin-sheets-<name>.png
-// for looking at a design.
+// for looking at a design; with --hicolor the program's icon for the desktop as
+// <folder>/<n>x<n>/apps/org.zirbel.Zirbel.png in the sizes of the hicolor icon theme.
 // The output depends only on this program and Qt: the same bytes on every run.
 
 #include "icofile.h"
@@ -34,6 +35,32 @@ bool writeIcon(const QDir &dir, const QString &name, const std::function<QImage(
            file.write(*bytes) == bytes->size();
 }
 
+bool writeThemeIcons(const QString &folder)
+{
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QDir apps(QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size));
+        if (!apps.mkpath(QStringLiteral(".")) ||
+            !QImageWriter(apps.filePath(QStringLiteral("org.zirbel.Zirbel.png")), "png")
+                 .write(markIcon(size, false)))
+            return false;
+    }
+    return true;
+}
+
+// The value of option `name`, taken out of args; empty when absent. False when the option
+// has no value.
+bool takeOption(QStringList &args, const QString &name, QString &value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args[at + 1];
+    args.remove(at, 2);
+    return true;
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "zirbel_skingen: %s\n", qPrintable(message));
@@ -51,14 +78,11 @@ int main(int argc, char **argv)
 
     QStringList args = app.arguments().mid(1);
     QString previewFolder;
-    if (const qsizetype at = args.indexOf(QStringLiteral("--preview")); at >= 0) {
-        if (at + 1 >= args.size())
-            return fail(QStringLiteral("--preview needs a folder"));
-        previewFolder = args[at + 1];
-        args.remove(at, 2);
-    }
-    if (args.size() != 1)
-        return fail(QStringLiteral("usage: zirbel_skingen <skins folder> [--preview <folder>]"));
+    QString hicolorFolder;
+    if (!takeOption(args, QStringLiteral("--preview"), previewFolder) ||
+        !takeOption(args, QStringLiteral("--hicolor"), hicolorFolder) || args.size() != 1)
+        return fail(QStringLiteral(
+            "usage: zirbel_skingen <skins folder> [--preview <folder>] [--hicolor <folder>]"));
 
     QDir skins(args[0]);
     if (!skins.mkpath(QStringLiteral(".")))
@@ -87,5 +111,7 @@ int main(int argc, char **argv)
         writeIcon(skins, QStringLiteral("note.ico"), [](int s) { return noteIcon(s); });
     if (!icons)
         return fail(QStringLiteral("cannot write the .ico files"));
+    if (!hicolorFolder.isEmpty() && !writeThemeIcons(hicolorFolder))
+        return fail(hicolorFolder + QStringLiteral(": cannot write the theme icons"));
     return 0;
 }

@@ -45,7 +45,7 @@ void LyricCommands::connectItems(const QObject &tree)
 
 QString LyricCommands::rmlPath() const
 {
-    return m_needs.programFolder + QStringLiteral("lyric.rml");
+    return m_needs.rmlFile;
 }
 
 bool LyricCommands::shown() const

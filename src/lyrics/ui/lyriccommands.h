@@ -33,8 +33,8 @@ class LyricCommands : public QObject
 public:
     struct Needs
     {
-        // lyric.rml's folder, ending in "/".
-        QString programFolder;
+        // lyric.rml, in the program folder or the user's settings folder.
+        QString rmlFile;
         const OptionFile &options;
         // The media path at the playlist's current index, empty when the list is empty.
         std::function<QString()> currentMediaPath;

@@ -92,7 +92,7 @@ void SettingsCommands::applyIcon(int k)
     const QListWidgetItem *entry = dialog.List3->item(dialog.Slider1[size_t(k)]->value());
     if (!entry)
         return;
-    const QIcon icon(m_needs.skinsFolder + entry->text());
+    const QIcon icon(m_needs.skinsEntry(entry->text()));
     if (icon.isNull())
         return;
     dialog.Image1[size_t(k)]->setPixmap(icon.pixmap(32, 32));

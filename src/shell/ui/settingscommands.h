@@ -29,8 +29,8 @@ public:
     {
         SettingsDialog &dialog;
         const OptionFile &options;
-        // The skins folder, ending in "/": the icons and the skins live there.
-        QString skinsFolder;
+        // The path of an entry (an icon) of the skins folders, by its name.
+        std::function<QString(const QString &name)> skinsEntry;
         QWidget &mainWindow;
         QWidget &videoWindow;
         // The video window's ontop menu item, which carries Check1(1)'s mark.

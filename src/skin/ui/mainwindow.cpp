@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -125,9 +126,9 @@ void MainWindow::loadskin(const SkinLoad &load)
     if (reload)
         hide();
 
-    if (!QFileInfo(load.skinsFolder + skinName + QStringLiteral("/skin.ini")).isFile())
+    if (!QFileInfo(load.files.skinFolder(skinName) + QStringLiteral("skin.ini")).isFile())
         skinName = load.skins.value(0);
-    const QString folder = load.skinsFolder + skinName + QLatin1Char('/');
+    const QString folder = load.files.skinFolder(skinName);
     const QString ini = folder + QStringLiteral("skin.ini");
     const auto read = [&ini](const char *section, const QString &key) {
         return platform::ReadIni(ini, QString::fromLatin1(section), key);
@@ -143,7 +144,8 @@ void MainWindow::loadskin(const SkinLoad &load)
     // The pictures; one that does not load leaves its element as it was.
     if (const QImage main = image("main"); !main.isNull())
         m_background = QPixmap::fromImage(main);
-    if (const QImage mask = image("mask"); !mask.isNull()) {
+    const QString maskFile = folder + read("skin", QStringLiteral("mask"));
+    if (const QImage mask(maskFile); !mask.isNull()) {
         m_mask = mask;
         Pmask->setPixmap(QPixmap::fromImage(mask));
         Pmask->adjustSize();
@@ -250,9 +252,11 @@ void MainWindow::loadskin(const SkinLoad &load)
     // be cut to the window it belongs to.)
     if (!m_mask.isNull())
         resize(m_mask.size());
-    const QString regionFile = folder + QStringLiteral("rgn");
-    if (!QFileInfo::exists(regionFile) && !m_mask.isNull())
+    const QString regionFile = load.files.regionFile(skinName);
+    if (!m_mask.isNull() && load.files.regionFileOutdated(regionFile, maskFile)) {
+        QDir().mkpath(QFileInfo(regionFile).path());
         skin::BuildRegionFile(m_mask, regionFile);
+    }
     ApplyRegionFile(this, regionFile);
 
     if (skinLoaded == QLatin1String("0") && load.savedPlace)

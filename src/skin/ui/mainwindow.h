@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/filelocations.h"
 #include "skin/skinfile.h"
 
 #include <QPixmap>
@@ -56,7 +57,7 @@ public:
     // What a skin load needs from the player.
     struct SkinLoad
     {
-        QString skinsFolder;                 // the skins folder, ending in "/"
+        platform::FileLocations files;       // the skins' folders and region files
         QStringList skins;                   // the skin list, sorted
         std::function<void()> showPlayMode;  // the play-mode command with button 12's mode
         std::function<QPointF()> savedPlace; // the saved left and top (twips), first load

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -20,6 +21,8 @@
 
 namespace zirbel::platform {
 namespace {
+
+Q_LOGGING_CATEGORY(lcVideo, "zirbel.video")
 
 // A medium that has not loaded by then counts as failed (a hung network mount, a device that
 // never answers).
@@ -69,10 +72,15 @@ constexpr Option kOptions[] = {
     // paused, as the player's device does.
     {"idle", "yes"},
     {"keep-open", "yes"},
-    // mpv's automatic choice rejects software OpenGL and falls back to a video output that opens
-    // a top-level window of its own; x11 draws into the given window at a few per cent CPU.
+    // x11 draws into the given window on the CPU. The GPU output is not asked for: with mpv
+    // 0.35 its OpenGL probe (GLX) on a machine without a hardware renderer aborted the whole
+    // process in two of four runs of the picture tests here (Xlib loses its request sequence
+    // beside Qt's own X connection), and through EGL it takes the software renderer, at twice
+    // x11's CPU.
+    // mpv's own automatic choice falls back to an output with a top-level window of its own.
+    // Hardware decoding is used where it is safe: the frames are copied back for x11.
     {"vo", "x11"},
-    {"hwdec", "no"},
+    {"hwdec", "auto-safe"},
     // The picture fills its rectangle; the player keeps proportions by choosing the rectangle.
     {"keepaspect", "no"},
     // The cover art of an audio file is no picture of the medium, nor are subtitles.
@@ -222,6 +230,31 @@ bool MpvEngine::getFlag(const char *name) const
     return m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag) >= 0 && flag != 0;
 }
 
+QString MpvEngine::getText(const char *name) const
+{
+    mpv_node node{};
+    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_NODE, &node) < 0)
+        return {};
+    const QString text =
+        node.format == MPV_FORMAT_STRING ? QString::fromUtf8(node.u.string) : QString();
+    m_library->freeNodeContents(&node);
+    return text;
+}
+
+void MpvEngine::logVideoOutput()
+{
+    const QString output = getText("current-vo");
+    if (output.isEmpty())
+        return;
+    const QString decoding = getText("hwdec-current");
+    const QString chosen = output + u'/' + decoding;
+    if (chosen == m_loggedVideoOutput)
+        return;
+    m_loggedVideoOutput = chosen;
+    qCInfo(lcVideo).noquote() << "video output:" << output << "hardware decoding:"
+                              << (decoding.isEmpty() ? QStringLiteral("no") : decoding);
+}
+
 void MpvEngine::wakeUp(void *engine)
 {
     // Called on one of mpv's threads: only hand over to the engine's own thread.
@@ -290,8 +323,10 @@ void MpvEngine::handleEvent(const mpv_event &event)
         m_ended = m_open;
         break;
     case MPV_EVENT_VIDEO_RECONFIG:
-        if (m_open && m_hasPicture)
+        if (m_open && m_hasPicture) {
             readSourceSize();
+            logVideoOutput();
+        }
         break;
     default:
         break;

@@ -116,6 +116,9 @@ private:
     std::optional<double> getDouble(const char *name) const;
     std::optional<qint64> getInt(const char *name) const;
     bool getFlag(const char *name) const;
+    QString getText(const char *name) const;
+    // Logs the video output and decoding mpv chose, once per change.
+    void logVideoOutput();
     void readMedium();
     void readSourceSize();
     qint64 rangeEnd() const;
@@ -162,6 +165,7 @@ private:
     bool m_audioCd = false;
     bool m_hasPicture = false;
     QSize m_sourceSize;
+    QString m_loggedVideoOutput;
     qint64 m_length = 0;
     // While stopped, the position to report (mpv reports a little before a seek target).
     std::optional<qint64> m_heldPosition;

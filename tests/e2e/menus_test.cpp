@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -174,6 +175,11 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     ASSERT_TRUE(pressKeys(downs(8) << kRight << kReturn));
     EXPECT_TRUE(waitUntil([&] { return viewable(*video); }));
     EXPECT_TRUE(player.terminate());
+    // The log names the output mpv chose.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("video output: (gpu|x11)"))
+                    .match(QString::fromUtf8(player.errorOutput()))
+                    .hasMatch())
+        << player.errorOutput().constData();
 }
 
 TEST_F(MenusEndToEnd, MainPopupOnThePicturePlaysTheNextEntry)

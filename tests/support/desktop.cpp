@@ -79,6 +79,34 @@ bool pressKeys(const QStringList &keys)
     return true;
 }
 
+bool typeText(const QString &text)
+{
+    // xdotool types a character the keyboard lacks by mapping it onto a spare key for a
+    // moment. The application reads the mapping when it handles the key, so on a loaded
+    // machine a short moment loses the character: each such character goes in a call of
+    // its own that holds its mapping longer.
+    QString run;
+    const auto flush = [&run](const char *delayMs) {
+        const bool typed =
+            run.isEmpty() || xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                                      QLatin1String(delayMs), run});
+        run.clear();
+        return typed;
+    };
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            run += character;
+            continue;
+        }
+        if (!flush("40"))
+            return false;
+        run = character;
+        if (!flush("400"))
+            return false;
+    }
+    return flush("40");
+}
+
 bool clickAt(const QString &window, QPoint at, int button)
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,

@@ -29,6 +29,8 @@ bool altQ(const QString &window);
 bool altKey(const QString &window, const QString &key);
 // Keys typed one after the other into whatever has the keyboard (an open menu, a dialog).
 bool pressKeys(const QStringList &keys);
+// Text typed character by character into whatever has the keyboard (Chinese included).
+bool typeText(const QString &text);
 // Moves the pointer to a point of the window (window pixels) and clicks a mouse button
 // there (1 left, 3 right).
 bool clickAt(const QString &window, QPoint at, int button = 1);

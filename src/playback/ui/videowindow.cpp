@@ -5,7 +5,9 @@
 #include "platform/units.h"
 #include "skin/ui/windowdrag.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -183,6 +185,16 @@ QFileDialog *VideoWindow::CommonDialog1()
         // Qt's own dialog on every desktop: a path typed into its name box is taken as it
         // stands, folders and all.
         m_commonDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+        // A name typed with its completion list open leaves that list on the screen after
+        // the dialog has closed, where it takes the next key or click: it goes with the
+        // dialog.
+        connect(m_commonDialog1, &QDialog::finished, m_commonDialog1, [this] {
+            const QList<QCompleter *> completers = m_commonDialog1->findChildren<QCompleter *>();
+            for (QCompleter *completer : completers) {
+                if (completer->popup())
+                    completer->popup()->hide();
+            }
+        });
     }
     return m_commonDialog1;
 }

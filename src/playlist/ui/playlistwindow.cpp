@@ -76,6 +76,8 @@ PlaylistWindow::PlaylistWindow(playlist::PlaylistModel &playlist, QWidget *paren
 
     MusicList = new QMenu(QStringLiteral("MusicList"), this);
     MusicList->setObjectName(QStringLiteral("MusicList"));
+    // Its X window role names the popup for window-system tools, as the windows' do.
+    MusicList->setWindowRole(MusicList->objectName());
     menus::buildMenu(MusicList, menus::musicListMenu());
 
     m_drag = new WindowDrag(*this);

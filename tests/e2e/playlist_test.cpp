@@ -1,0 +1,327 @@
+// Building a playlist in the real player as a person does: the keys that open the file
+// dialog and the folder chooser, with paths typed into them; a list of 20,000 entries with
+// Chinese names as Linux tools write it; the playlist window's double click, dragging an
+// entry and removing the marked entries; what list.m3u keeps after Alt+Q.
+#include "platform/inifile.h"
+#include "platform/textcodec.h"
+#include "support/desktop.h"
+#include "support/mediamaker.h"
+#include "support/playerprocess.h"
+#include "support/programfolder.h"
+#include "support/soundserver.h"
+#include "support/testsupport.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
+
+using namespace zirbel::test;
+using zirbel::platform::fromAnsi;
+using zirbel::platform::ReadIni;
+
+namespace {
+
+// The playlist window's list: yellow text on RGB (128, 64, 64).
+const QColor kListBack(128, 64, 64);
+
+bool playing(qint64 pid)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && !mine.first().corked;
+}
+
+// The entries of list.m3u as the player wrote it: GB18030, one path per CR LF line.
+QStringList savedList(const ProgramFolder &folder)
+{
+    QStringList lines =
+        fromAnsi(readFile(folder.file(QStringLiteral("list.m3u")))).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QImage grab(const QString &window)
+{
+    QTemporaryDir dir;
+    const QString shot = dir.filePath(QStringLiteral("screen.png"));
+    if (!screenshot(shot))
+        return {};
+    return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(windowGeometry(window));
+}
+
+void keep(const QImage &picture, const QString &name)
+{
+    QDir().mkpath(QStringLiteral("screenshots"));
+    picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+}
+
+// Types a path into the file dialog or folder chooser that the player opened, and takes it.
+void choose(PlayerProcess &player, const QString &path)
+{
+    const auto dialog = player.waitForWindow(QStringLiteral("CommonDialog1"));
+    ASSERT_TRUE(dialog.has_value()) << "the dialog opens";
+    ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *dialog}));
+    QThread::msleep(300);
+    ASSERT_TRUE(typeText(path));
+    QThread::msleep(200);
+    ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
+    EXPECT_TRUE(waitUntil([&] {
+        return !player.waitForWindow(QStringLiteral("CommonDialog1"), 0).has_value();
+    })) << "the dialog closes";
+}
+
+// Waits for the entry to play; when it does not, the screen is kept for a person to see why.
+bool nowPlaying(PlayerProcess &player, const QString &main, const QString &name)
+{
+    const bool seen = waitUntil(
+        [&] {
+            return windowName(main).startsWith(name + QStringLiteral(" * ")) &&
+                   playing(player.pid());
+        },
+        20000);
+    if (!seen) {
+        QTemporaryDir dir;
+        const QString shot = dir.filePath(QStringLiteral("screen.png"));
+        if (screenshot(shot))
+            keep(QImage(shot), QStringLiteral("not-playing-") + name);
+    }
+    return seen;
+}
+
+TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n"));
+    QTemporaryDir media;
+    const QString one = media.filePath(QStringLiteral("歌曲 一.mp3"));
+    const QString two = media.filePath(QStringLiteral("第二首.mp3"));
+    const QString three = media.filePath(QStringLiteral("三 (live).mp3"));
+    for (const QString &song : {one, two, three})
+        ASSERT_TRUE(makeTone(song, 30));
+    // A folder of media as a collection has it: a subfolder, a dot folder, a hidden file and
+    // a text file, which the scan leaves out.
+    const QString albums = media.filePath(QStringLiteral("专辑"));
+    ASSERT_TRUE(QDir().mkpath(albums + QStringLiteral("/碟 2")));
+    ASSERT_TRUE(QDir().mkpath(albums + QStringLiteral("/.cache")));
+    const QString a = albums + QStringLiteral("/甲.mp3");
+    const QString b = albums + QStringLiteral("/乙.wav");
+    const QString c = albums + QStringLiteral("/碟 2/丙.mp3");
+    for (const QString &song : {a, b, c})
+        ASSERT_TRUE(makeTone(song, 20));
+    for (const QString &skipped : {QStringLiteral("/.hidden.mp3"), QStringLiteral("/.cache/x.mp3")})
+        ASSERT_TRUE(QFile::copy(a, albums + skipped));
+    ASSERT_TRUE(writeFile(albums + QStringLiteral("/说明.txt"), "notes"));
+
+    {
+        PlayerProcess player(folder);
+        ASSERT_TRUE(player.start());
+        const auto main = player.waitForWindow();
+        ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+
+        // c on an empty list: the chosen file is added and plays.
+        ASSERT_TRUE(typeKey(*main, QStringLiteral("c")));
+        choose(player, one);
+        EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("歌曲 一"))) << windowName(*main);
+        // c again: the first new entry plays.
+        ASSERT_TRUE(typeKey(*main, QStringLiteral("c")));
+        choose(player, two);
+        EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("第二首"))) << windowName(*main);
+        // v: the chosen file replaces the list.
+        ASSERT_TRUE(typeKey(*main, QStringLiteral("v")));
+        choose(player, three);
+        EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("三 (live)"))) << windowName(*main);
+
+        ASSERT_TRUE(altQ(*main));
+        ASSERT_TRUE(player.waitForExit(20000));
+        EXPECT_EQ(savedList(folder), QStringList{three});
+    }
+
+    // x: the folder's media replace the list, the folder's own files before its subfolder's.
+    PlayerProcess player(folder);
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("x")));
+    choose(player, albums);
+    ASSERT_TRUE(waitUntil([&] {
+        const QString name = windowName(*main);
+        return name.startsWith(QStringLiteral("甲 * ")) || name.startsWith(QStringLiteral("乙 * "));
+    })) << windowName(*main);
+    // The count label shows "1 / 3" (kept for a person to look at).
+    QThread::msleep(1200);
+    keep(grab(*main), QStringLiteral("main-after-folder"));
+
+    ASSERT_TRUE(altQ(*main));
+    ASSERT_TRUE(player.waitForExit(20000));
+    const QStringList saved = savedList(folder);
+    ASSERT_EQ(saved.size(), 3) << saved.join(QLatin1Char('\n'));
+    EXPECT_EQ(QSet<QString>(saved.begin(), saved.begin() + 2), (QSet<QString>{a, b}));
+    EXPECT_EQ(saved[2], c);
+}
+
+// The list's rows as the screen shows them: the selected row's highlight gives the height.
+struct Rows
+{
+    int top = -1;
+    int height = 0;
+    // Right of the text, clear of the main window, which overlaps the list's left part.
+    QPoint centre(int row) const { return {200, top + row * height + height / 2}; }
+};
+
+std::optional<Rows> selectedRow(const QImage &window)
+{
+    // The first column of pixels inside the list that is neither the list's ground nor
+    // the text: the selection's band.
+    Rows rows;
+    const int x = 3;
+    for (int y = 0; y < window.height() / 2; ++y) {
+        const QColor c = window.pixelColor(x, y);
+        const bool ground = c == kListBack;
+        if (!ground && c.blue() > c.red() && rows.top < 0)
+            rows.top = y;
+        else if (rows.top >= 0 && (ground || c.blue() <= c.red())) {
+            rows.height = y - rows.top;
+            break;
+        }
+    }
+    if (rows.top < 0 || rows.height < 8)
+        return std::nullopt;
+    return rows;
+}
+
+bool press(const QString &window, QPoint at, const QStringList &clicks)
+{
+    QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                          QString::number(at.x()), QString::number(at.y())};
+    return xdotool(arguments) && (clicks.isEmpty() || xdotool(clicks));
+}
+
+TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
+{
+    constexpr int kEntries = 20000;
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n"));
+    QTemporaryDir media;
+    const QString seed = media.filePath(QStringLiteral("seed.mp3"));
+    // Long enough to outlast the test on a loaded machine: the entry playing stays the same.
+    ASSERT_TRUE(makeTone(seed, 240));
+
+    // The list as Linux tools write it: UTF-8, LF, #EXTINF lines, paths relative to the
+    // list's folder; the files are hard links of one tone.
+    QStringList paths;
+    QByteArray text = "#EXTM3U\n";
+    for (int i = 0; i < kEntries; ++i) {
+        const QString relative = QStringLiteral("专辑 %1/歌曲 %2 测试.mp3")
+                                     .arg(i / 100, 3, 10, QLatin1Char('0'))
+                                     .arg(i, 5, 10, QLatin1Char('0'));
+        const QString path = media.filePath(relative);
+        if (i % 100 == 0) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        }
+        ASSERT_EQ(::link(QFile::encodeName(seed).constData(), QFile::encodeName(path).constData()),
+                  0);
+        paths << path;
+        text += "#EXTINF:60,歌曲 " + QByteArray::number(i) + "\n" + relative.toUtf8() + "\n";
+    }
+    const QString list = media.filePath(QStringLiteral("全部.m3u"));
+    ASSERT_TRUE(writeFile(list, text));
+    const auto name = [&](int i) {
+        return QFileInfo(paths[i]).completeBaseName();
+    };
+
+    PlayerProcess player(folder, {list});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(nowPlaying(player, *main, name(0))) << windowName(*main);
+
+    // The playlist window from the command menu (Alt+F): 列表, the seventh item from the
+    // end, then its second item.
+    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
+    QThread::msleep(300);
+    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                           QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                           QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
+                           QStringLiteral("Return")}));
+    const auto window = player.waitForWindow(QStringLiteral("Form4"));
+    ASSERT_TRUE(window.has_value()) << "the playlist window shows";
+    EXPECT_EQ(windowName(*window), QStringLiteral("Zirbel_MusicList"));
+    QThread::msleep(800);
+    const QImage shown = grab(*window);
+    keep(shown, QStringLiteral("playlist-20000"));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), kListBack);
+    // The current entry, the first, is selected when the window shows.
+    const auto rows = selectedRow(shown);
+    ASSERT_TRUE(rows.has_value()) << "the current entry is selected";
+    EXPECT_LE(rows->top, 4);
+
+    // A double click on the third entry plays it.
+    ASSERT_TRUE(press(*window, rows->centre(2),
+                      {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                       QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")}));
+    ASSERT_TRUE(nowPlaying(player, *main, name(2))) << windowName(*main);
+
+    // The second entry dragged down to the fifth place, across the one playing.
+    ASSERT_TRUE(
+        press(*window, rows->centre(1), {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    for (int row = 2; row <= 4; ++row) {
+        QThread::msleep(120);
+        ASSERT_TRUE(press(*window, rows->centre(row), {}));
+    }
+    QThread::msleep(120);
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    QThread::msleep(500);
+    keep(grab(*window), QStringLiteral("playlist-after-drag"));
+    EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }))
+        << "the entry playing keeps playing";
+    EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
+
+    // The first and sixth entries marked (a click, a Ctrl click), then removed from the
+    // list window's menu: Ctrl with the right button keeps the marks; the fifth item from
+    // the menu's end removes the selected entries.
+    ASSERT_TRUE(press(*window, rows->centre(0), {QStringLiteral("click"), QStringLiteral("1")}));
+    QThread::msleep(300);
+    ASSERT_TRUE(press(*window, rows->centre(5),
+                      {QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"),
+                       QStringLiteral("1")}));
+    QThread::msleep(300);
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
+    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                           QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")}));
+    QThread::msleep(800);
+    keep(grab(*window), QStringLiteral("playlist-after-remove"));
+    EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
+    EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
+
+    ASSERT_TRUE(altQ(*main));
+    ASSERT_TRUE(player.waitForExit(20000));
+    // Moved: 0 2 3 4 1 5 6 ...; removed the first and sixth of those: 2 3 4 1 6 7 ...
+    QStringList expected = paths;
+    expected.move(1, 4);
+    expected.removeAt(5);
+    expected.removeAt(0);
+    const QStringList saved = savedList(folder);
+    ASSERT_EQ(saved.size(), kEntries - 2);
+    EXPECT_EQ(saved.first(6), expected.first(6));
+    EXPECT_EQ(saved, expected);
+    // The entry playing is the first now.
+    EXPECT_EQ(ReadIni(folder.file(QStringLiteral("option.ini")), QStringLiteral("history"),
+                      QStringLiteral("listnow")),
+              QStringLiteral("0"));
+}
+
+} // namespace

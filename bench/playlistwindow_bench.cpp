@@ -1,0 +1,95 @@
+// The playlist window at the entry limit: 32767 entries (hard links of one file in folders
+// with Chinese names) rebuilt into the shown window's list and painted, and the list
+// alone refilled from a display list already made.
+#include "playlist/playlistmodel.h"
+#include "playlist/ui/displaylist.h"
+#include "playlist/ui/playlistwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+using zirbel::PlaylistWindow;
+using zirbel::playlist::PlaylistModel;
+
+namespace {
+
+struct Setup
+{
+    QTemporaryDir dir;
+    PlaylistModel model;
+    PlaylistWindow window{model};
+
+    Setup()
+    {
+        const QByteArray seed = QFile::encodeName(dir.filePath(QStringLiteral("seed.mp3")));
+        QFile file(QString::fromLocal8Bit(seed));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(1024, 'x'));
+        file.close();
+        QStringList paths;
+        for (int i = 0; i < PlaylistModel::kMaxEntries; ++i) {
+            const QString folder = dir.filePath(QStringLiteral("歌手 %1").arg(i / 100));
+            if (i % 100 == 0)
+                QDir().mkpath(folder);
+            paths << folder + QStringLiteral("/第 %1 首 歌.mp3").arg(i);
+            ::link(seed.constData(), QFile::encodeName(paths.last()).constData());
+        }
+        model.append(paths);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+// What editlist and every add command do: the display list made from the path list (each
+// name from the file system), the window's list refilled from it, the window painted.
+void BM_RebuildAndPaint32767(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        s.model.rebuildDisplayList();
+        s.window.List1->setCurrentRow(s.model.currentIndex());
+        s.window.repaint();
+    }
+    if (s.window.List1->count() != PlaylistModel::kMaxEntries)
+        state.SkipWithError("the list does not show every entry");
+}
+BENCHMARK(BM_RebuildAndPaint32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The widget's share: the list refilled from the display list, painted.
+void BM_FillListOnly32767(benchmark::State &state)
+{
+    Setup &s = setup();
+    s.model.rebuildDisplayList();
+    for (auto _ : state) {
+        s.window.List1->clear();
+        s.window.List1->addItems(s.model.display());
+        s.window.repaint();
+    }
+}
+BENCHMARK(BM_FillListOnly32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

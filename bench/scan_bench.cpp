@@ -1,0 +1,152 @@
+// The folder scan over a collection of 20,000 files in 200 folders (Chinese names, spaces,
+// brackets; hard links of one small file), against `find` over the same tree, started as
+// a process the way a shell runs it. ZIRBEL_SCAN_TREE names a tree to use instead of the
+// one made here (the peer benchmarks' tree, say).
+#include "playlist/scanfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace zirbel::playlist;
+
+namespace {
+
+// The layout of a collection: four kinds of folder name, five kinds of file name.
+QString folderName(int d)
+{
+    const QString n = QStringLiteral("%1").arg(d, 3, 10, QLatin1Char('0'));
+    switch (d % 4) {
+    case 0:
+        return QStringLiteral("Artist %1 - 专辑 %1").arg(n);
+    case 1:
+        return QStringLiteral("album_%1").arg(n);
+    case 2:
+        return QStringLiteral("音乐 合集 %1").arg(n);
+    default:
+        return QStringLiteral("Various Artists %1").arg(n);
+    }
+}
+
+QString fileName(int d, int f)
+{
+    const QString n = QStringLiteral("%1").arg(f, 2, 10, QLatin1Char('0'));
+    switch (f % 5) {
+    case 0:
+        return QStringLiteral("%1 - 歌曲 标题 %2%1.mp3").arg(n).arg(d);
+    case 1:
+        return QStringLiteral("track%1.mp3").arg(n);
+    case 2:
+        return QStringLiteral("%1 Some Song Name.mp3").arg(n);
+    case 3:
+        return QStringLiteral("%1-测试.mp3").arg(n);
+    default:
+        return QStringLiteral("%1 (live) [remaster].mp3").arg(n);
+    }
+}
+
+struct Tree
+{
+    Tree()
+    {
+        const QByteArray given = qgetenv("ZIRBEL_SCAN_TREE");
+        if (!given.isEmpty()) {
+            root = QString::fromLocal8Bit(given);
+        } else {
+            root = dir.path() + QStringLiteral("/tree");
+            const QByteArray seed = QFile::encodeName(dir.filePath(QStringLiteral("seed.mp3")));
+            QFile file(QString::fromLocal8Bit(seed));
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(4096, 'x'));
+            file.close();
+            for (int d = 0; d < 200; ++d) {
+                const QString folder = root + QLatin1Char('/') + folderName(d);
+                QDir().mkpath(folder);
+                for (int f = 0; f < 100; ++f) {
+                    const QByteArray path =
+                        QFile::encodeName(folder + QLatin1Char('/') + fileName(d, f));
+                    ::link(seed.constData(), path.constData());
+                }
+            }
+        }
+        if (!root.endsWith(QLatin1Char('/')))
+            root += QLatin1Char('/');
+    }
+    QTemporaryDir dir;
+    QString root;
+};
+
+Tree &tree()
+{
+    static Tree t;
+    return t;
+}
+
+void BM_ScanFolder(benchmark::State &state)
+{
+    ScanFlag flag;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        QStringList results;
+        flag.set(ScanFlag::kGoOn);
+        ScanFolder(tree().root, QStringLiteral("*"), flag, results);
+        flag.set(ScanFlag::kStop);
+        found = results.size();
+    }
+    state.counters["files"] = double(found);
+}
+BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the disk search does: the same walk with a pattern that most names fail.
+void BM_ScanFolderPattern(benchmark::State &state)
+{
+    ScanFlag flag;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        QStringList results;
+        flag.set(ScanFlag::kGoOn);
+        ScanFolder(tree().root, QStringLiteral("*测试*"), flag, results);
+        flag.set(ScanFlag::kStop);
+        found = results.size();
+    }
+    state.counters["files"] = double(found);
+}
+BENCHMARK(BM_ScanFolderPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double childCpuMs()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// The lower bound: `find TREE -type f -name '*.mp3'`, its output read to the end. Its own
+// CPU time (user and system, the child's) is the counter find_cpu_ms: on a loaded machine
+// wall times mostly measure the wait for a core.
+void BM_Find(benchmark::State &state)
+{
+    qsizetype found = 0;
+    const double before = childCpuMs();
+    for (auto _ : state) {
+        QProcess find;
+        find.start(QStringLiteral("find"),
+                   {tree().root, QStringLiteral("-type"), QStringLiteral("f"),
+                    QStringLiteral("-name"), QStringLiteral("*.mp3")});
+        find.waitForFinished(-1);
+        found = find.readAllStandardOutput().count('\n');
+    }
+    state.counters["files"] = double(found);
+    state.counters["find_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
+}
+BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -49,6 +49,7 @@
 #include "shell/ui/trayicons.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
+#include "tags/ui/tagcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +190,13 @@ Player::Player(platform::FileLocations files, QString commandLine)
             m_display.fullScrollText.replace(oldName, newName);
         }});
     m_mediaFiles->connectItems(m_form2.get());
+    m_tags = std::make_unique<TagCommands>(TagCommands::Needs{
+        [this] { return m_playlist->isEmpty(); }, [this] { return m_playlist->currentPath(); },
+        [this] { m_playback->releaseMedium(); }, [this] { m_playback->resumeMedium(); },
+        *m_stacking});
+    m_tags->connectItems(*m_form2);
+    connect(m_playlistCommands.get(), &playlist::PlaylistCommands::mediaInfoRequested, m_tags.get(),
+            &TagCommands::openFor);
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     buildPopupMenus();
     connectSynthesizer();

@@ -22,6 +22,7 @@ class WindowView;
 class ListCommands;
 class LyricCommands;
 class InstanceHandOff;
+class TagCommands;
 
 namespace menus {
 class PopupMenus;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<menus::PopupMenus> m_popups;
     std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<LyricCommands> m_lyrics;
+    std::unique_ptr<TagCommands> m_tags;
     // Shared by every folder scan: a cancel sets it to stop the scan that runs.
     std::unique_ptr<playlist::ScanFlag> m_scanFlag;
     std::unique_ptr<playlist::AddMediaCommands> m_addMedia;

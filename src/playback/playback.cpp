@@ -265,6 +265,23 @@ void Playback::jumpTo(int position)
     emit jumped();
 }
 
+void Playback::releaseMedium()
+{
+    if (!m_paused) {
+        QString position;
+        if (send(QStringLiteral("status Movie position"), &position) == 0 && !position.isEmpty())
+            m_needs.seek.setValue(int(numericValue(position) - m_trackOffset));
+    }
+    send(QStringLiteral("stop Movie"));
+    send(QStringLiteral("close Movie"));
+}
+
+void Playback::resumeMedium()
+{
+    if (!m_paused)
+        play();
+}
+
 void Playback::forward()
 {
     seekBy(+1);

@@ -12,7 +12,8 @@ bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    const bool inUse = path.trimmed().toUpper() == medium.currentPath.trimmed().toUpper();
+    // Linux file names are case-sensitive: only the very same path is the playing file.
+    const bool inUse = !medium.currentPath.isEmpty() && path == medium.currentPath;
     if (inUse && medium.release)
         medium.release();
     QString error;

@@ -18,10 +18,10 @@ struct PlayingMedium
 };
 
 // Rewrites the tags of the MP3 file at path with WriteID3. When the file is the current
-// medium (paths compared upper-cased and trimmed) the medium is released first and resumed
-// afterwards, also after a failure. A failed rewrite calls reportFailure with the reason
-// (the user is shown kWriteId3FailedMessage); an empty path or one that names no file
-// fails quietly. True when the file was rewritten.
+// medium (the paths compared exactly: names that differ only in letter case are other
+// files) the medium is released first and resumed afterwards, also after a failure. A failed
+// rewrite calls reportFailure with the reason (the user is shown kWriteId3FailedMessage); an empty
+// path or one that names no file fails quietly. True when the file was rewritten.
 bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
                 const PlayingMedium &medium,
                 const std::function<void(const QString &reason)> &reportFailure);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <map>
 #include <memory>
 
@@ -86,6 +88,8 @@ protected:
                     m_open ? (m_opened.endsWith(QStringLiteral(".avi")) ? 0 : 274) : 263, {}};
             if (command == QStringLiteral("status Movie length"))
                 return ScriptedMci::Answer{m_open ? 0 : 263, QString::number(m_length)};
+            if (command == QStringLiteral("status Movie position") && m_position)
+                return ScriptedMci::Answer{m_open ? 0 : 263, QString::number(*m_position)};
             return std::nullopt;
         });
     }
@@ -112,6 +116,7 @@ protected:
     QTimer m_timer;
     std::vector<int> m_masterVolumes;
     qint64 m_length = 200000;
+    std::optional<qint64> m_position; // what the medium answers when asked, when set
     std::unique_ptr<Playback> m_owned;
     Playback *m_playback = nullptr;
     std::unique_ptr<Displays> m_displays;
@@ -338,6 +343,30 @@ TEST_F(PlaybackTest, TransportMovesWithinTheTrackAndAroundTheList)
     EXPECT_EQ(m_view.buttons[7], std::make_pair(true, 1));
     EXPECT_EQ(m_view.buttons[8], std::make_pair(false, 8));
     EXPECT_EQ(m_view.buttons[9], std::make_pair(false, 9));
+}
+
+TEST_F(PlaybackTest, ARewriteLetsGoOfTheMediumAndPlaysOnWhereItWas)
+{
+    m_list.append({file("a.mp3")});
+    m_playback->play();
+    m_seek.setValue(10000); // the last tick
+    m_position = 12500;     // where the medium is now
+    m_mci.clearSent();
+    m_playback->releaseMedium();
+    EXPECT_EQ(m_mci.sent(),
+              (QStringList{S("status Movie position"), S("stop Movie"), S("close Movie")}));
+    EXPECT_EQ(m_seek.value(), 12500);
+    m_playback->resumeMedium();
+    EXPECT_EQ(m_mci.sent().last(), S("play Movie from 12500 to 200000"));
+
+    // Paused: the medium stays closed until the next Play, the slider where it was.
+    m_playback->pause();
+    m_position = 20000;
+    m_mci.clearSent();
+    m_playback->releaseMedium();
+    m_playback->resumeMedium();
+    EXPECT_EQ(m_mci.sent(), (QStringList{S("stop Movie"), S("close Movie")}));
+    EXPECT_EQ(m_seek.value(), 12500);
 }
 
 TEST_F(PlaybackTest, HoldingTheSeekSliderMutesAndSeeksUntilTheRelease)

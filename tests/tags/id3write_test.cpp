@@ -277,9 +277,10 @@ TEST_F(WriteId3File, ThePlayingFileIsReleasedAndResumedAroundTheRewrite)
 {
     const QString path = create(audio(4096));
     const QString other = create(audio(100), QStringLiteral("other.mp3"));
+    // A file whose name differs from the playing one only in letter case is another file.
+    const QString upper = create(audio(100), QStringLiteral("OTHER.MP3"));
     QStringList calls;
-    const PlayingMedium medium{QStringLiteral("  ") + path.toUpper() + QStringLiteral(" "),
-                               [&] { calls << QStringLiteral("release"); },
+    const PlayingMedium medium{path, [&] { calls << QStringLiteral("release"); },
                                [&] {
                                    calls << QStringLiteral("resume");
                                }};
@@ -287,13 +288,22 @@ TEST_F(WriteId3File, ThePlayingFileIsReleasedAndResumedAroundTheRewrite)
         calls << QStringLiteral("failure");
     };
 
-    // The playing file (names compared upper-cased and trimmed).
+    // The playing file.
     EXPECT_TRUE(updateTags(path, sampleV2(), sampleV1(), medium, report));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
-    // Another file: the medium plays on.
-    calls.clear();
-    EXPECT_TRUE(updateTags(other, sampleV2(), sampleV1(), medium, report));
-    EXPECT_TRUE(calls.isEmpty());
+    // Other files, also one named like the playing file in other letters or with blanks
+    // around it: the medium plays on.
+    const struct
+    {
+        QString playing;
+        QString updated;
+    } others[] = {{path, other}, {other, upper}, {QLatin1Char(' ') + path, path}};
+    for (const auto &c : others) {
+        calls.clear();
+        EXPECT_TRUE(updateTags(c.updated, sampleV2(), sampleV1(),
+                               PlayingMedium{c.playing, medium.release, medium.resume}, report));
+        EXPECT_TRUE(calls.isEmpty()) << c.playing.toStdString() << " / " << c.updated.toStdString();
+    }
 
     // A failed rewrite reports and still resumes the playing file.
     calls.clear();

@@ -34,6 +34,10 @@ void PlaylistCommands::attach(PlaylistWindow &window)
         if (window.List1->count() > 0)
             m_needs.PlayItem(window.caret());
     });
+    onItem("MusicinFos", [this, &window] {
+        if (window.List1->count() > 0)
+            emit mediaInfoRequested(m_needs.playlist.path(window.caret()));
+    });
     onItem("AddMusic", [this] {
         m_needs.addMedia.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     });

@@ -53,6 +53,10 @@ public:
     // Removes the entries whose selection state is `mark`.
     void RemoveByMark(bool mark);
 
+signals:
+    // MusicinFos: the tag editor for the caret entry's path.
+    void mediaInfoRequested(const QString &path);
+
 private:
     Needs m_needs;
 };

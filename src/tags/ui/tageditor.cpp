@@ -4,10 +4,14 @@
 #include "platform/units.h"
 
 #include "tags/genres.h"
+#include "tags/tageditrules.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -209,6 +213,100 @@ TagEditor::TagEditor(QWidget *parent)
     Text3->setFrame(false);
     paintButtonFace(Text3);
     place(Text3, 120, 1215, 3375, 270);
+
+    // Digits only in the year boxes; no typing and no keyboard search in the genre boxes
+    // (neither in the box nor in its open list). No input method composes into them.
+    for (QWidget *box : {static_cast<QWidget *>(Text1[3]), Text2[4]}) {
+        box->installEventFilter(this);
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    for (QComboBox *box : {Combo1, Combo2}) {
+        box->installEventFilter(this);
+        box->view()->installEventFilter(this);
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->view()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+
+    connect(Check1, &QCheckBox::toggled, this, [this] { applyBoxRule(1); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { applyBoxRule(2); });
+    applyBoxRule(1);
+    applyBoxRule(2);
+}
+
+QList<QWidget *> TagEditor::sideFields(int side) const
+{
+    QList<QWidget *> fields;
+    if (side == 1) {
+        for (QLineEdit *box : Text1)
+            fields << box;
+        fields << Combo1;
+    } else {
+        for (QWidget *box : Text2)
+            fields << box;
+        fields << Combo2;
+    }
+    return fields;
+}
+
+void TagEditor::applyBoxRule(int side)
+{
+    const bool ticked = (side == 1 ? Check1 : Check2)->isChecked();
+    const QPalette window = QWidget::palette();
+    for (QWidget *field : sideFields(side)) {
+        field->setEnabled(ticked);
+        QPalette palette = field->palette();
+        const QColor ground =
+            ticked ? window.color(QPalette::Base) : window.color(QPalette::Button);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, ground);
+        field->setPalette(palette);
+    }
+}
+
+QString TagEditor::text2(int i) const
+{
+    const QWidget *box = Text2[size_t(i)];
+    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(box))
+        return edit->toPlainText();
+    return static_cast<const QLineEdit *>(box)->text();
+}
+
+void TagEditor::setText2(int i, const QString &text)
+{
+    QWidget *box = Text2[size_t(i)];
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(box))
+        edit->setPlainText(text);
+    else
+        static_cast<QLineEdit *>(box)->setText(text);
+}
+
+QString TagEditor::tag() const
+{
+    return property("Tag").toString();
+}
+
+void TagEditor::setTag(const QString &flag)
+{
+    setProperty("Tag", flag);
+}
+
+void TagEditor::closeEvent(QCloseEvent *event)
+{
+    setTag(QStringLiteral("0"));
+    QWidget::closeEvent(event);
+}
+
+bool TagEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == Text1[3] || watched == Text2[4])
+        return !tags::yearBoxTakes(key->key(), key->text());
+    if (watched == Combo1 || watched == Combo2 || watched == Combo1->view() ||
+        watched == Combo2->view())
+        return !tags::genreBoxTakes(key->text());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zirbel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -22,6 +24,20 @@ class TagEditor : public QWidget
     Q_OBJECT
 public:
     explicit TagEditor(QWidget *parent = nullptr);
+
+    // The box rule of one side (1 ID3v1, 2 ID3v2): its fields are enabled exactly while
+    // its check box is ticked, on the window background then and on the button face
+    // otherwise. Runs by itself when the check box changes.
+    void applyBoxRule(int side);
+
+    // The text of ID3v2 box i, whichever kind of box it is.
+    QString text2(int i) const;
+    void setText2(int i, const QString &text);
+
+    // The opened flag: "0" from creation and after every close, "1" once the values of an
+    // opening were taken.
+    QString tag() const;
+    void setTag(const QString &flag);
 
     QLineEdit *Text4; // the file's path, read-only
 
@@ -52,6 +68,16 @@ public:
     QPushButton *Command4; // copy ID3v1 to ID3v2
     QPushButton *Command5; // copy ID3v2 to ID3v1
     QLineEdit *Text3;      // the version line
+
+protected:
+    // A close, by the close button or the window's frame, forgets the opening.
+    void closeEvent(QCloseEvent *event) override;
+    // The typing rules of the year and genre boxes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The fields of one side, as the box rule enables them.
+    QList<QWidget *> sideFields(int side) const;
 };
 
 } // namespace zirbel

@@ -1,0 +1,381 @@
+// The tag editor with its commands on real files in a temporary folder: what it shows, what
+// its buttons write, and what it lets a person type.
+#include "tags/ui/tagcommands.h"
+
+#include "shell/ui/stacking.h"
+#include "support/application.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
+#include "tags/id3write.h"
+#include "tags/ui/tageditor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zirbel;
+using namespace zirbel::tags;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// A fake audio payload that no tag reader mistakes for a tag.
+QByteArray audio(qsizetype size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        data[i] = char(0x80 | ((i * 7) & 0x7F));
+    return data;
+}
+
+// What a message box showed: title, icon and text.
+struct Shown
+{
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+};
+
+// Reads and closes the next message box once it is up.
+void answerNextBox(Shown &shown)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        shown = {box->windowTitle(), box->icon(), box->text()};
+        box->accept();
+    });
+    poll->start(20);
+}
+
+class TagCommandsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { zirbel::test::ensureApplication<QApplication>(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_commands = std::make_unique<TagCommands>(
+            TagCommands::Needs{[this] { return m_playlistEmpty; }, [this] { return m_current; },
+                               [this] { m_calls << QStringLiteral("release"); },
+                               [this] { m_calls << QStringLiteral("resume"); }, m_stacking});
+    }
+
+    QString create(const QByteArray &bytes, const QString &name = QStringLiteral("song.mp3"))
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return path;
+    }
+
+    TagEditor &form() { return m_commands->form5(); }
+
+    // Every field of one side is enabled and on the window background exactly when ticked.
+    void expectSide(int side, bool ticked)
+    {
+        TagEditor &f = form();
+        QList<QWidget *> fields;
+        if (side == 1) {
+            EXPECT_EQ(f.Check1->isChecked(), ticked);
+            fields = {f.Text1[0], f.Text1[1], f.Text1[2], f.Text1[3], f.Text1[4], f.Combo1};
+        } else {
+            EXPECT_EQ(f.Check2->isChecked(), ticked);
+            for (QWidget *box : f.Text2)
+                fields << box;
+            fields << f.Combo2;
+        }
+        const QPalette window = f.palette();
+        for (QWidget *field : fields) {
+            SCOPED_TRACE(field->objectName().toStdString());
+            EXPECT_EQ(field->isEnabled(), ticked);
+            EXPECT_EQ(field->palette().color(QPalette::Base),
+                      window.color(ticked ? QPalette::Base : QPalette::Button));
+        }
+    }
+
+    QTemporaryDir m_dir;
+    shell::Stacking m_stacking;
+    bool m_playlistEmpty = false;
+    QString m_current;
+    QStringList m_calls;
+    std::unique_ptr<TagCommands> m_commands;
+};
+
+TEST_F(TagCommandsTest, AFileWithoutTagsOpensWithBothSidesOffEmptyAndOnBlues)
+{
+    const QString path = create(audio(4096));
+    m_commands->openFor(path);
+
+    TagEditor &f = form();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Text4->text(), path);
+    EXPECT_EQ(f.Text4->maxLength(), path.size());
+    expectSide(1, false);
+    expectSide(2, false);
+    for (QLineEdit *box : f.Text1)
+        EXPECT_TRUE(box->text().isEmpty());
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(f.text2(i).isEmpty()) << i;
+    EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("Blues"));
+    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("Blues"));
+    EXPECT_EQ(f.Combo2->count(), f.Combo1->count());
+    EXPECT_EQ(f.tag(), QStringLiteral("1"));
+
+    // Ticking a side brings its fields to life.
+    f.Check1->click();
+    expectSide(1, true);
+    expectSide(2, false);
+}
+
+TEST_F(TagCommandsTest, RefusesAnEmptyPlaylistAndFilesThatAreNoMp3)
+{
+    const QString song = create(audio(100));
+    m_playlistEmpty = true;
+    m_commands->openFor(song);
+    EXPECT_FALSE(form().isVisible());
+
+    m_playlistEmpty = false;
+    m_commands->openFor(song);
+    ASSERT_TRUE(form().isVisible());
+    // Another medium that is not an MP3: the dialog closes and names the file.
+    const QString video = create(audio(100), QStringLiteral("clip.MP4"));
+    Shown shown;
+    answerNextBox(shown);
+    m_commands->openFor(video);
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(shown.title, QStringLiteral("Zirbel"));
+    EXPECT_EQ(shown.icon, QMessageBox::Information);
+    EXPECT_EQ(shown.text, QStringLiteral("媒体文件路径：") + video);
+
+    // The extension test is blind to letter case.
+    const QString upper = create(audio(100), QStringLiteral("LOUD.MP3"));
+    m_commands->openFor(upper);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(form().Text4->text(), upper);
+}
+
+TEST_F(TagCommandsTest, TickingId3v1AndUpdatingAddsASpacePaddedBlock)
+{
+    const QByteArray old = audio(4096);
+    const QString path = create(old);
+    m_commands->openFor(path);
+    form().Check1->click();
+    form().Command1->click();
+
+    const QByteArray now = contentOf(path);
+    ASSERT_EQ(now.size(), old.size() + 128);
+    EXPECT_TRUE(now.startsWith(old)) << "no ID3v2 tag was asked for; the audio is untouched";
+    EXPECT_EQ(now.sliced(old.size()),
+              QByteArray("TAG") + QByteArray(30 * 3 + 4 + 30, ' ') + QByteArray(1, '\0'));
+    // The dialog shows what the file now holds.
+    expectSide(1, true);
+    expectSide(2, false);
+}
+
+TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
+{
+    Id3v1Fields v1 = {QStringLiteral("Old title"),
+                      QStringLiteral("Old artist"),
+                      QString(),
+                      QStringLiteral("1999"),
+                      QString(),
+                      QStringLiteral("8")};
+    const QByteArray original = audio(5000) + renderId3v1(v1);
+    const QString path = create(original);
+
+    m_commands->openFor(path);
+    TagEditor &f = form();
+    expectSide(1, true);
+    expectSide(2, false);
+    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(f.Combo1->currentIndex(), 8);
+
+    // An ID3v2 tag the file did not have, and a new ID3v1 title.
+    f.Check2->click();
+    f.setText2(1, QStringLiteral("新标题"));
+    f.Text1[0]->setText(QStringLiteral("New title"));
+    f.Command1->click();
+    Id3v2Fields read;
+    ReadID3v2(path, read);
+    EXPECT_EQ(read[Id3v2Title], QStringLiteral("新标题"));
+    expectSide(2, true);
+
+    // Undo removes the tag again and gives the block back its old title.
+    f.Command3->click();
+    EXPECT_EQ(contentOf(path), original);
+    expectSide(2, false);
+    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("Old title"));
+
+    // An update, a close, a new opening: undo goes back to that opening, not the first.
+    f.Text1[0]->setText(QStringLiteral("Second"));
+    f.Command1->click();
+    const QByteArray second = contentOf(path);
+    f.Command2->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.tag(), QStringLiteral("0"));
+    m_commands->openFor(path);
+    f.Check2->click();
+    f.setText2(2, QStringLiteral("Third"));
+    f.Command1->click();
+    EXPECT_NE(contentOf(path), second);
+    f.Command3->click();
+    EXPECT_EQ(contentOf(path), second);
+}
+
+TEST_F(TagCommandsTest, ALongChineseArtistIsCutToEachTagsBytes)
+{
+    const QString path = create(audio(2048));
+    m_commands->openFor(path);
+    TagEditor &f = form();
+    f.Check1->click();
+    f.Check2->click();
+    const QString artist = QStringLiteral("歌").repeated(200); // 400 code-page bytes
+    f.Text1[1]->setText(artist);
+    f.setText2(2, artist);
+    f.Command1->click();
+
+    Id3v1Fields v1;
+    Id3v2Fields v2;
+    ReadID3v1(path, v1);
+    ReadID3v2(path, v2);
+    EXPECT_EQ(v2[Id3v2Artist], artist.left(125));
+    EXPECT_EQ(v1[Id3v1Artist], artist.left(15));
+    EXPECT_EQ(f.text2(2), artist.left(125));
+    EXPECT_EQ(f.Text1[1]->text(), artist.left(15));
+}
+
+TEST_F(TagCommandsTest, EachCopyNeedsItsSourceTickedAndTicksItsTarget)
+{
+    const QString path = create(audio(100));
+    m_commands->openFor(path);
+    TagEditor &f = form();
+    const QStringList texts = {QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"),
+                               QStringLiteral("1990"), QStringLiteral("C")};
+    for (int i = 0; i < 5; ++i)
+        f.Text1[size_t(i)]->setText(texts[i]);
+    f.Combo1->setCurrentIndex(17);
+
+    f.Command4->click(); // the ID3v1 box is not ticked
+    expectSide(2, false);
+    EXPECT_TRUE(f.text2(1).isEmpty());
+
+    f.Check1->click();
+    f.Command4->click();
+    expectSide(2, true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.text2(i + 1), texts[i]) << i;
+    EXPECT_EQ(f.Combo2->currentIndex(), 17);
+    EXPECT_EQ(contentOf(path), audio(100)) << "a copy does not touch the file";
+
+    // The mirror image, into an unticked ID3v1 side.
+    f.Check1->click();
+    f.setText2(1, QStringLiteral("V2 title"));
+    f.Combo2->setCurrentIndex(3);
+    f.Command5->click();
+    expectSide(1, true);
+    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("V2 title"));
+    EXPECT_EQ(f.Combo1->currentIndex(), 3);
+}
+
+TEST_F(TagCommandsTest, YearBoxesTakeDigitsOnlyAndGenreBoxesNoTyping)
+{
+    m_commands->openFor(create(audio(100)));
+    TagEditor &f = form();
+    f.Check1->click();
+    f.Check2->click();
+    auto *year2 = static_cast<QLineEdit *>(f.Text2[4]);
+    for (QLineEdit *year : {f.Text1[3], year2}) {
+        SCOPED_TRACE(year->objectName().toStdString());
+        QTest::keyClicks(year, QStringLiteral("1a9-8 b"));
+        EXPECT_EQ(year->text(), QStringLiteral("198"));
+        QTest::keyClick(year, Qt::Key_Backspace);
+        EXPECT_EQ(year->text(), QStringLiteral("198"));
+        QTest::keyClick(year, Qt::Key_Home);
+        QTest::keyClick(year, Qt::Key_Delete);
+        EXPECT_EQ(year->text(), QStringLiteral("98"));
+    }
+    QTest::keyClick(year2, Qt::Key_End);
+    QTest::keyClicks(year2, QStringLiteral("765"));
+    EXPECT_EQ(year2->text(), QStringLiteral("9876")) << "at most four characters";
+
+    for (QComboBox *genre : {f.Combo1, f.Combo2}) {
+        genre->setCurrentIndex(0);
+        QTest::keyClicks(genre, QStringLiteral("Rock"));
+        EXPECT_EQ(genre->currentIndex(), 0) << "no keyboard search";
+        QTest::keyClick(genre, Qt::Key_Down);
+        EXPECT_EQ(genre->currentIndex(), 1) << "the list still moves";
+    }
+}
+
+TEST_F(TagCommandsTest, ThePlayingFileIsLetGoAroundTheRewrite)
+{
+    const QString path = create(audio(100));
+    m_current = path;
+    m_commands->openFor(path);
+    form().Command1->click();
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
+
+    // Another file, also one whose name differs only in letter case, plays on.
+    m_calls.clear();
+    m_current = m_dir.filePath(QStringLiteral("SONG.mp3"));
+    form().Command3->click();
+    EXPECT_TRUE(m_calls.isEmpty());
+}
+
+TEST_F(TagCommandsTest, AFailedRewriteShowsTheMessageAndLeavesFileAndBoxes)
+{
+    const QByteArray old = audio(3000);
+    const QString path = create(old);
+    m_current = path;
+    m_commands->openFor(path);
+    // The new file cannot be made beside the media file (a folder holds its name).
+    ASSERT_TRUE(
+        QDir(m_dir.path()).mkdir(QFileInfo(path).fileName() + QLatin1String(kId3TempSuffix)));
+    TagEditor &f = form();
+    f.Check1->click();
+    f.Text1[0]->setText(QStringLiteral("typed"));
+
+    Shown shown;
+    answerNextBox(shown);
+    f.Command1->click();
+    EXPECT_EQ(shown.title, QStringLiteral("Zirbel"));
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.text, QString::fromUtf8(kWriteId3FailedMessage));
+    EXPECT_EQ(contentOf(path), old);
+    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(f.Check1->isChecked());
+    // The playing file was let go and is taken up again after the failure too.
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
+}
+
+} // namespace

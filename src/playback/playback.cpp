@@ -267,6 +267,9 @@ void Playback::jumpTo(int position)
 
 void Playback::releaseMedium()
 {
+    // No tick may ask the closed or reopening medium for its position: the reopen waits for
+    // the engine in an event loop, and a tick there would move the slider back to 0.
+    m_needs.positionTimer.stop();
     if (!m_paused) {
         QString position;
         if (send(QStringLiteral("status Movie position"), &position) == 0 && !position.isEmpty())

@@ -63,8 +63,8 @@ public:
     // unless paused, the medium plays on from there. Forward, Back, the seek slider's release
     // and the desktop's media controls jump through it.
     void jumpTo(int position);
-    // Lets go of the medium's file so that it can be rewritten: the seek slider takes the
-    // position reached, then the medium is stopped and closed.
+    // Lets go of the medium's file so that it can be rewritten: the position timer stops,
+    // the seek slider takes the position reached, then the medium is stopped and closed.
     void releaseMedium();
     // After the rewrite: unless paused, Play opens the medium again at the seek slider's
     // position; a paused or stopped medium stays closed until the next Play.

@@ -1,7 +1,6 @@
 // The tag editor of the real player: files tagged by other taggers open in it from the
 // command menu, a person types into it and presses Update, and the other taggers read the
 // player's tag back while the audio stays byte for byte and the song plays on.
-#include "platform/inifile.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
@@ -154,10 +153,14 @@ protected:
         picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
     }
 
-    QString saved(const char *section, const char *key) const
+    // The playing position in seconds, as the desktop's media controls report it.
+    static double playingPosition()
     {
-        return zirbel::platform::ReadIni(m_folder.file(QStringLiteral("option.ini")),
-                                         QLatin1String(section), QLatin1String(key));
+        QByteArray out;
+        if (!runTool(QStringLiteral("playerctl"),
+                     {QStringLiteral("--player=zirbel"), QStringLiteral("position")}, &out, 10000))
+            return -1;
+        return out.trimmed().toDouble();
     }
 
     ProgramFolder m_folder;
@@ -227,6 +230,8 @@ TEST_P(TaggersEndToEnd, ThePlayingFileIsEditedAndOtherTaggersReadItBack)
 
     ASSERT_TRUE(typeInto(*editor, kAlbumBox, QStringLiteral("New Album 2")));
     QThread::msleep(200);
+    const double reached = playingPosition();
+    ASSERT_GT(reached, 2.0);
     ASSERT_TRUE(clickAt(*editor, kUpdateButton));
     ASSERT_TRUE(waitUntil([&] { return readFile(song).startsWith("ID3\x03\x00\x00"); }))
         << "the file was not rewritten as ID3v2.3";
@@ -247,9 +252,9 @@ TEST_P(TaggersEndToEnd, ThePlayingFileIsEditedAndOtherTaggersReadItBack)
 
     // The song plays on from where it was, not from its start.
     ASSERT_TRUE(waitForPlaying(player.pid()));
-    QThread::msleep(1000);
+    QThread::msleep(500);
+    EXPECT_GE(playingPosition(), reached);
     ASSERT_TRUE(player.terminate());
-    EXPECT_GE(saved("history", "time").toInt(), 3300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Taggers, TaggersEndToEnd, ::testing::ValuesIn(kCases),
@@ -298,6 +303,60 @@ TEST_F(TagEditorEndToEnd, AFileThatCannotBeRewrittenShowsTheMessageAndStaysAsItW
     EXPECT_TRUE(readFile(song) == old) << "the file changed";
     EXPECT_FALSE(QFile::exists(song + QStringLiteral(".Temp.Mp3Bak")));
     EXPECT_TRUE(waitForPlaying(player.pid())) << "the song plays on after the failure";
+    ASSERT_TRUE(player.terminate());
+}
+
+TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked)
+{
+    const QString first =
+        tagged(QStringLiteral("first.mp3"), QStringLiteral("mid3v2"),
+               {QStringLiteral("-t"), QStringLiteral("第一首"), QStringLiteral("{out}")});
+    const QString second =
+        tagged(QStringLiteral("second.mp3"), QStringLiteral("mid3v2"),
+               {QStringLiteral("-t"), QStringLiteral("第二首"), QStringLiteral("{out}")});
+    const QByteArray firstBytes = readFile(first);
+    const QString list = media(QStringLiteral("two.m3u"));
+    ASSERT_TRUE(writeFile(list, (first + QStringLiteral("\r\n") + second).toUtf8()));
+
+    PlayerProcess player(m_folder, {list});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitForPlaying(player.pid()));
+
+    // 显示媒体文件列表窗口, the second item of the 列表 submenu.
+    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
+    QThread::msleep(300);
+    QStringList keys;
+    for (int i = 0; i < 7; ++i)
+        keys << QStringLiteral("Up");
+    keys << QStringLiteral("Right") << QStringLiteral("Down") << QStringLiteral("Return");
+    ASSERT_TRUE(pressKeys(keys));
+    const auto playlist = player.waitForWindow(QStringLiteral("Form4"));
+    ASSERT_TRUE(playlist.has_value()) << "the playlist window did not open";
+    QThread::msleep(300);
+
+    // A click on the second entry makes it the caret entry (a right click does not move the
+    // caret); a right click pops up the window's menu, whose second item is 媒体文件信息.
+    ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22)));
+    QThread::msleep(300);
+    ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22), 3));
+    QThread::msleep(400);
+    ASSERT_TRUE(
+        pressKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    const auto editor = player.waitForWindow(QStringLiteral("Form5"));
+    ASSERT_TRUE(editor.has_value()) << "the tag editor did not open from the playlist window";
+    QThread::msleep(300);
+
+    ASSERT_TRUE(typeInto(*editor, kAlbumBox, QStringLiteral("B side")));
+    ASSERT_TRUE(clickAt(*editor, kUpdateButton));
+    ASSERT_TRUE(waitUntil([&] { return readFile(second).startsWith("ID3\x03\x00\x00"); }))
+        << "the entry right-clicked was not rewritten";
+    const QHash<QString, QString> after = readBack(second);
+    EXPECT_EQ(after.value(QStringLiteral("TIT2")), QStringLiteral("第二首"));
+    EXPECT_EQ(after.value(QStringLiteral("TALB")), QStringLiteral("B side"));
+    EXPECT_TRUE(readFile(first) == firstBytes) << "the playing entry was touched";
+    EXPECT_TRUE(waitForPlaying(player.pid()));
     ASSERT_TRUE(player.terminate());
 }
 

@@ -356,8 +356,10 @@ TEST_F(PlaybackTest, ARewriteLetsGoOfTheMediumAndPlaysOnWhereItWas)
     EXPECT_EQ(m_mci.sent(),
               (QStringList{S("status Movie position"), S("stop Movie"), S("close Movie")}));
     EXPECT_EQ(m_seek.value(), 12500);
+    EXPECT_FALSE(m_timer.isActive()) << "a tick while the medium reopens would rewind it";
     m_playback->resumeMedium();
     EXPECT_EQ(m_mci.sent().last(), S("play Movie from 12500 to 200000"));
+    EXPECT_TRUE(m_timer.isActive());
 
     // Paused: the medium stays closed until the next Play, the slider where it was.
     m_playback->pause();

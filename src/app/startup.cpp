@@ -222,7 +222,8 @@ void Player::registerTypes(int flag)
     const QListWidgetItem *icon = settings.List3->item(settings.Slider1[2]->value());
     choice.iconFile = m_files.skinsEntry(icon ? icon->text() : QString());
     choice.programPath = QCoreApplication::applicationFilePath();
-    RegisterTypes(flag, m_options, platform::AssociationStore::forUser(), choice);
+    RegisterTypes(flag, m_options, platform::AssociationStore::forUser(m_files.programFolder()),
+                  choice);
 }
 
 void Player::fillPlaylist()

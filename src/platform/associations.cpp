@@ -70,26 +70,36 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-AssociationStore::AssociationStore(QString dataHome, QString configHome)
+AssociationStore::AssociationStore(QString dataHome, QString configHome, QString installedEntry)
     : m_dataHome(std::move(dataHome))
     , m_configHome(std::move(configHome))
+    , m_installedEntry(std::move(installedEntry))
 {}
 
-AssociationStore AssociationStore::forUser()
+AssociationStore AssociationStore::forUser(const QString &programFolder)
 {
-    return AssociationStore(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QString installed;
+    if (!programFolder.isEmpty()) {
+        const QFileInfo entry(programFolder +
+                              QStringLiteral("../share/applications/org.zirbel.Zirbel.desktop"));
+        if (entry.isFile())
+            installed = entry.absoluteFilePath();
+    }
+    return AssociationStore(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                            installed);
 }
 
-QString AssociationStore::desktopId()
+QString AssociationStore::desktopId() const
 {
-    return QStringLiteral("zirbel.desktop");
+    return m_installedEntry.isEmpty() ? QStringLiteral("zirbel.desktop")
+                                      : QFileInfo(m_installedEntry).fileName();
 }
 
 QString AssociationStore::desktopEntryPath() const
 {
-    return m_dataHome + QStringLiteral("/applications/") + desktopId();
+    return m_installedEntry.isEmpty() ? m_dataHome + QStringLiteral("/applications/") + desktopId()
+                                      : m_installedEntry;
 }
 
 QString AssociationStore::mimeappsPath() const
@@ -106,6 +116,13 @@ bool AssociationStore::associate(const QString &programPath, const QString &icon
                                  const QStringList &chosenExtensions,
                                  const QStringList &otherExtensions) const
 {
+    const QStringList claim = mimeTypesOf(chosenExtensions);
+    QStringList release = mimeTypesOf(otherExtensions);
+    release.removeIf([&claim](const QString &type) { return claim.contains(type); });
+    if (!m_installedEntry.isEmpty())
+        return writeWhole(mimeappsPath(),
+                          withDefaults(readAll(mimeappsPath()), desktopId(), claim, release));
+
     // The largest picture the icon file holds.
     QImage icon;
     QImageReader reader(iconFile);
@@ -124,10 +141,6 @@ bool AssociationStore::associate(const QString &programPath, const QString &icon
         if (icon.save(&buffer, "PNG") && writeWhole(this->iconPath(), png))
             iconPath = this->iconPath();
     }
-
-    const QStringList claim = mimeTypesOf(chosenExtensions);
-    QStringList release = mimeTypesOf(otherExtensions);
-    release.removeIf([&claim](const QString &type) { return claim.contains(type); });
     const bool entry = writeWhole(desktopEntryPath(), desktopEntry(programPath, iconPath, claim));
     const bool defaults = writeWhole(
         mimeappsPath(), withDefaults(readAll(mimeappsPath()), desktopId(), claim, release));
@@ -136,8 +149,11 @@ bool AssociationStore::associate(const QString &programPath, const QString &icon
 
 bool AssociationStore::dissociate(const QStringList &extensions) const
 {
-    QFile::remove(iconPath());
-    const bool entry = !QFileInfo::exists(desktopEntryPath()) || QFile::remove(desktopEntryPath());
+    bool entry = true;
+    if (m_installedEntry.isEmpty()) {
+        QFile::remove(iconPath());
+        entry = !QFileInfo::exists(desktopEntryPath()) || QFile::remove(desktopEntryPath());
+    }
     if (!QFileInfo::exists(mimeappsPath()))
         return entry;
     return writeWhole(mimeappsPath(), withDefaults(readAll(mimeappsPath()), desktopId(), {},

@@ -14,23 +14,28 @@ class AssociationStore
 {
 public:
     // dataHome and configHome: the user's XDG data and configuration folders.
-    AssociationStore(QString dataHome, QString configHome);
-    // The folders of the user who runs the player.
-    static AssociationStore forUser();
+    // installedEntry: the desktop entry an installed player ships; empty for a player
+    // that runs from its own folder and writes an entry of its own.
+    AssociationStore(QString dataHome, QString configHome, QString installedEntry = {});
+    // The folders of the user who runs the player; the installed desktop entry found from
+    // the program folder (share/applications/ beside the program's bin/), where it exists.
+    static AssociationStore forUser(const QString &programFolder = {});
 
     QString desktopEntryPath() const;
     QString mimeappsPath() const;
     QString iconPath() const;
-    // The name the defaults give the desktop entry.
-    static QString desktopId();
+    // The name the defaults give the desktop entry: the installed one's, else our own.
+    QString desktopId() const;
 
     // Makes the player the default for the MIME types of the chosen extensions and takes
     // back those of the others where the player holds them. The desktop entry starts the
     // program with the file's path; its icon is iconFile turned into a PNG (none when it
-    // cannot be read). Every file is written through a temporary file renamed over it.
+    // cannot be read); an installed player writes neither and names its installed entry.
+    // Every file is written through a temporary file renamed over it.
     bool associate(const QString &programPath, const QString &iconFile,
                    const QStringList &chosenExtensions, const QStringList &otherExtensions) const;
-    // Removes the desktop entry and its icon, and every default that names the player.
+    // Removes the desktop entry and its icon (never an installed entry), and every default
+    // that names the player.
     bool dissociate(const QStringList &extensions) const;
 
     // Asks the desktop to read the applications folder again, where its tool is installed.
@@ -39,6 +44,7 @@ public:
 private:
     QString m_dataHome;
     QString m_configHome;
+    QString m_installedEntry;
 };
 
 // The MIME types the desktop gives files with the extension ("mp3" -> audio/mpeg).

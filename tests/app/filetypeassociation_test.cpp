@@ -191,4 +191,38 @@ TEST_F(RegisterTypesTest, AnIconThatCannotBeReadLeavesTheEntryWithoutOne)
     EXPECT_TRUE(entry.contains("MimeType=")) << entry.constData();
 }
 
+TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOfItsOwn)
+{
+    // The layout of an installed player: bin/zirbel with share/applications/ beside bin/.
+    const QString prefix = m_home.filePath(QStringLiteral("usr"));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
+    const QString installed =
+        prefix + QStringLiteral("/share/applications/org.zirbel.Zirbel.desktop");
+    const QByteArray shipped = "[Desktop Entry]\nType=Application\nExec=zirbel %f\n";
+    ASSERT_TRUE(test::writeFile(installed, shipped));
+    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+    const AssociationStore store = AssociationStore::forUser(prefix + QStringLiteral("/bin/"));
+    EXPECT_EQ(store.desktopId(), QStringLiteral("org.zirbel.Zirbel.desktop"));
+
+    RegisterTypes(1, *m_options, store, choose({13}));
+    const QByteArray defaults = test::readFile(store.mimeappsPath());
+    EXPECT_TRUE(defaults.contains("\naudio/mpeg=org.zirbel.Zirbel.desktop\n"))
+        << defaults.constData();
+    EXPECT_FALSE(defaults.contains("=zirbel.desktop")) << defaults.constData();
+    EXPECT_FALSE(QFileInfo::exists(m_store->desktopEntryPath()));
+    EXPECT_FALSE(QFileInfo::exists(m_store->iconPath()));
+
+    // Cleared: the defaults go, the installed entry stays as shipped.
+    RegisterTypes(0, *m_options, store, choose({}));
+    EXPECT_FALSE(test::readFile(store.mimeappsPath()).contains("Zirbel"));
+    EXPECT_EQ(test::readFile(installed), shipped);
+
+    // A program folder without that layout keeps its own entry.
+    EXPECT_EQ(AssociationStore::forUser(m_home.path() + u'/').desktopId(), kId);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "playlist/pathpart.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 namespace zirbel::playlist {
 
@@ -58,10 +60,26 @@ QString PlaylistModel::displayEntry(int i, const QString &path)
 
 void PlaylistModel::rebuildDisplayList()
 {
-    m_display.clear();
-    m_display.reserve(m_paths.size());
-    for (int i = 0; i < count(); ++i)
-        m_display.append(displayEntry(i, m_paths[i]));
+    // Every entry asks the file system whether its file is there, and the answers mostly
+    // wait on the kernel: a long list shares its entries out over the cores.
+    const int n = count();
+    QStringList display(n);
+    QString *out = display.data();
+    const QString *paths = m_paths.constData();
+    const auto fill = [out, paths](int from, int to) {
+        for (int i = from; i < to; ++i)
+            out[i] = displayEntry(i, paths[i]);
+    };
+    constexpr int kEntriesPerThread = 4096;
+    const int threads =
+        std::clamp(n / kEntriesPerThread, 1, std::max(1, int(std::thread::hardware_concurrency())));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(fill, n * t / threads, n * (t + 1) / threads);
+    fill(0, n / threads);
+    for (std::thread &helper : helpers)
+        helper.join();
+    m_display = std::move(display);
     emit displayRebuilt();
 }
 

@@ -226,6 +226,17 @@ TEST_F(PlaylistFiles, ModelKeepsDisplayEntriesNumberedAndStopsAtTheEntryLimit)
     EXPECT_EQ(model.count(), PlaylistModel::kMaxEntries);
     EXPECT_EQ(model.append({QStringLiteral("/m/more.mp3")}), 0);
 
+    // A full list is rebuilt in shares: every entry keeps its number and its own name, the
+    // files that are there among the many that are not.
+    model.setPath(10000, at("song.mp3"));
+    model.setPath(PlaylistModel::kMaxEntries - 1, at("歌 曲.wma"));
+    model.rebuildDisplayList();
+    ASSERT_EQ(model.display().size(), PlaylistModel::kMaxEntries);
+    EXPECT_EQ(model.display()[0], QStringLiteral("1. song.mp3"));
+    EXPECT_EQ(model.display()[9999], QStringLiteral("10000. "));
+    EXPECT_EQ(model.display()[10000], QStringLiteral("10001. song.mp3"));
+    EXPECT_EQ(model.display().last(), QStringLiteral("32767. 歌 曲.wma"));
+
     model.setCurrentIndex(5);
     model.clear();
     EXPECT_TRUE(model.isEmpty());

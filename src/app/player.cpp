@@ -200,6 +200,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     buildPopupMenus();
     connectSynthesizer();
+    connectSoundOutput();
     buildMediaControl();
     connectCommands();
     connectMainWindow();
@@ -225,6 +226,14 @@ void Player::connectSynthesizer()
             m_stacking->modal([&box] { return box.exec(); });
         },
         Qt::QueuedConnection);
+}
+
+void Player::connectSoundOutput()
+{
+    // A sound server that went away and came back starts with a volume of its own: the
+    // master volume follows the volume slider again, as after a Play.
+    connect(m_engine.get(), &platform::MpvEngine::soundOutputBack, this,
+            [this] { m_mixer->write(m_volume->value()); });
 }
 
 void Player::buildMediaControl()

@@ -107,6 +107,7 @@ private:
     void startPlayback();
     // MIDI files through the engine, and the message when they cannot sound.
     void connectSynthesizer();
+    void connectSoundOutput();
     // The desktop's media controls (MPRIS) over the player's commands.
     void buildMediaControl();
     // The settings dialog's commands and the windows' taskbar and tray presence.

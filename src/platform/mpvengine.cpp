@@ -33,6 +33,8 @@ constexpr qint64 kNextEntry = -1;
 // The longest time the last sound of a medium may still play after mpv has reported its end
 // (about 0.4 s are buffered), counted from the last position read.
 constexpr qint64 kFinalSoundMs = 2000;
+// How often the engine asks mpv to open its sound output again while the sound server is gone.
+constexpr int kSoundRetryMs = 2000;
 // The stream protocol of synthesized media.
 constexpr char kSynthProtocol[] = "zirbel-synth";
 // X11 window sizes and positions are 16-bit.
@@ -172,7 +174,11 @@ MpvEngine::MpvEngine(QObject *parent)
 MpvEngine::MpvEngine(const QByteArrayList &libraryFiles, QObject *parent)
     : QObject(parent)
     , m_libraryFiles(libraryFiles)
-{}
+    , m_soundRetry(new QTimer(this))
+{
+    m_soundRetry->setInterval(kSoundRetryMs);
+    connect(m_soundRetry, &QTimer::timeout, this, &MpvEngine::retrySoundOutput);
+}
 
 MpvEngine::~MpvEngine()
 {
@@ -322,6 +328,9 @@ void MpvEngine::handleEvent(const mpv_event &event)
             finishOpening(Opening::Failed);
         m_ended = m_open;
         break;
+    case MPV_EVENT_AUDIO_RECONFIG:
+        followSoundOutput();
+        break;
     case MPV_EVENT_VIDEO_RECONFIG:
         if (m_open && m_hasPicture) {
             readSourceSize();
@@ -331,6 +340,39 @@ void MpvEngine::handleEvent(const mpv_event &event)
     default:
         break;
     }
+}
+
+void MpvEngine::followSoundOutput()
+{
+    const QByteArray output = getText("current-ao").toUtf8();
+    if (output.isEmpty())
+        return; // no output open at the moment
+    if (output == "null") {
+        // Only a fall from a real output counts as lost: a machine without any sound device
+        // plays on the null output from the start, and is not asked again and again.
+        if (!m_soundOutput.isEmpty() && m_soundOutput != "null")
+            m_soundLost = true;
+    } else if (m_soundLost) {
+        m_soundLost = false;
+        emit soundOutputBack();
+    }
+    m_soundOutput = output;
+    if (m_soundLost && !m_soundRetry->isActive())
+        m_soundRetry->start();
+    else if (!m_soundLost)
+        m_soundRetry->stop();
+}
+
+void MpvEngine::retrySoundOutput()
+{
+    if (!m_mpv || !m_soundLost) {
+        m_soundRetry->stop();
+        return;
+    }
+    // Only while sound is wanted: a paused or stopped medium tries again when it plays.
+    if (!m_open || m_ended || m_heldPosition || getFlag("pause"))
+        return;
+    command({"ao-reload"});
 }
 
 void MpvEngine::finishOpening(Opening result)
@@ -570,6 +612,10 @@ void MpvEngine::play(qint64 from, std::optional<qint64> to)
     setText("end", to ? toSeconds(*to) : QByteArray("none"));
     const QByteArray start = toSeconds(from);
     command({"seek", start.constData(), "absolute+exact"});
+    // mpv may keep the null output it fell back to for the next medium: Play asks for the
+    // server at once rather than at the next retry.
+    if (m_soundLost)
+        command({"ao-reload"});
     setFlag("pause", false);
 }
 

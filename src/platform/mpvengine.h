@@ -19,6 +19,7 @@ struct mpv_event;
 struct mpv_stream_cb_info;
 struct xcb_connection_t;
 class QEventLoop;
+class QTimer;
 class QSocketNotifier;
 
 namespace zirbel::platform {
@@ -48,6 +49,11 @@ class Synthesizer;
 //
 // The engine, its X connection and libmpv itself start on first use; nothing happens at
 // construction. Without libmpv every open fails.
+//
+// When the sound server goes away while a medium plays, mpv falls back to its null output and
+// the medium plays on by the clock, silent. The engine then asks mpv every few seconds, while
+// playing, to open its output again, so that the sound comes back with the server; every new
+// open tries the server again anyway.
 class MpvEngine : public QObject, public MediaEngine
 {
     Q_OBJECT
@@ -86,6 +92,9 @@ signals:
     // A medium of the synthesizer's could not be made into sound for a reason outside the file
     // (no soundfont): the message says what is missing.
     void synthesizerFailed(const QString &message);
+    // The sound reaches a sound server again after it had fallen back to the null output
+    // (the server went away and came back).
+    void soundOutputBack();
 
 private:
     enum class Opening { Idle, Waiting, Loaded, Failed };
@@ -123,6 +132,9 @@ private:
     void readSourceSize();
     qint64 rangeEnd() const;
     void applyVolumes();
+    // What the sound goes to now, after mpv (re)opened its output.
+    void followSoundOutput();
+    void retrySoundOutput();
 
     bool connectDisplay();
     void createWindows();
@@ -177,6 +189,11 @@ private:
     bool m_ended = false;
     int m_left = 1000;
     int m_right = 1000;
+    // The output mpv plays into ("pulse", "alsa", "null"), as last seen.
+    QByteArray m_soundOutput;
+    // The sound fell from a real output to the null one: the server went away.
+    bool m_soundLost = false;
+    QTimer *m_soundRetry = nullptr;
 };
 
 } // namespace zirbel::platform

@@ -12,11 +12,28 @@ QString script()
     return sourceDir() + QStringLiteral("/tools/headless-session");
 }
 
+HeadlessSession *g_running = nullptr;
+
 } // namespace
 
 HeadlessSession::~HeadlessSession()
 {
     stop();
+}
+
+HeadlessSession *HeadlessSession::running()
+{
+    return g_running;
+}
+
+bool HeadlessSession::killSoundServer()
+{
+    return m_started && runTool(script(), {QStringLiteral("sound-kill"), m_dir.path()});
+}
+
+bool HeadlessSession::startSoundServer()
+{
+    return m_started && runTool(script(), {QStringLiteral("sound-start"), m_dir.path()});
 }
 
 bool HeadlessSession::start()
@@ -28,6 +45,7 @@ bool HeadlessSession::start()
         !runTool(script(), {QStringLiteral("start"), m_dir.path(), owner}, &env))
         return false;
     m_started = true;
+    g_running = this;
     for (const QByteArray &line : env.split('\n')) {
         const qsizetype eq = line.indexOf('=');
         if (eq > 0)
@@ -44,6 +62,8 @@ void HeadlessSession::stop()
     if (!m_started)
         return;
     m_started = false;
+    if (g_running == this)
+        g_running = nullptr;
     runTool(script(), {QStringLiteral("stop"), m_dir.path()});
 }
 

@@ -19,6 +19,14 @@ public:
     bool start();
     void stop();
 
+    // The session of this test program, once started; null before.
+    static HeadlessSession *running();
+
+    // The sound server gone as after a crash (SIGKILL), and back again: the same null sink
+    // on the same socket, a new server knowing nothing of the old one's streams.
+    bool killSoundServer();
+    bool startSoundServer();
+
     QString folder() const { return m_dir.path(); }
 
 private:

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,6 +36,22 @@ QList<SinkInput> sinkInputsOf(qint64 pid)
             mine.append(input);
     }
     return mine;
+}
+
+int sinkVolumePercent()
+{
+    QByteArray out;
+    if (!runTool(QStringLiteral("pactl"),
+                 {QStringLiteral("get-sink-volume"), QStringLiteral("zirbel_null")}, &out))
+        return -1;
+    // "Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: …"
+    int loudest = -1;
+    for (const QByteArray &part : out.split('/')) {
+        const QByteArray field = part.trimmed();
+        if (field.endsWith('%'))
+            loudest = std::max(loudest, field.chopped(1).toInt());
+    }
+    return loudest;
 }
 
 double sinkLoudness(int ms)

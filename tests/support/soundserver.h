@@ -16,6 +16,9 @@ QList<SinkInput> sinkInputs();
 // The player's streams (by process id).
 QList<SinkInput> sinkInputsOf(qint64 pid);
 
+// The volume of the null sink in percent (its loudest channel); -1 when it cannot be read.
+int sinkVolumePercent();
+
 // The loudness (RMS of 16-bit samples, 0..32767) of what reaches the null sink during the
 // next `ms` milliseconds, read from its monitor.
 double sinkLoudness(int ms = 1000);

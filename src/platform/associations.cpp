@@ -38,6 +38,9 @@ QString quotedArgument(const QString &path)
     }
     quoted.replace(u'\\', QStringLiteral("\\\\"));
     quoted.replace(u'%', QStringLiteral("%%"));
+    // A line break would end the Exec line: the string value's escapes keep it one line.
+    quoted.replace(u'\n', QStringLiteral("\\n"));
+    quoted.replace(u'\r', QStringLiteral("\\r"));
     return u'"' + quoted + u'"';
 }
 
@@ -213,7 +216,8 @@ QByteArray withDefaults(QByteArrayView content, const QString &desktopId, const 
             lines[i] = type.toUtf8() + '=' + id + ending;
             unclaimed.removeAll(type);
         } else if (release.contains(type)) {
-            QList<QByteArray> apps = line.mid(equals + 1).split(';');
+            // The desktop reads the value without the blanks around it ("type = a;b").
+            QList<QByteArray> apps = line.mid(equals + 1).trimmed().split(';');
             if (!apps.contains(id))
                 continue;
             apps.removeAll(id);

@@ -194,6 +194,13 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
 
 bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
+    // A line break would end the line and start others that nobody wrote (a skin folder
+    // named "x\n[check]\nCheck6=1" would set an option): such a key is not written.
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value))
+        return false;
     const QByteArray content = readWholeFile(file);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))

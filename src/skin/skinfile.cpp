@@ -54,7 +54,9 @@ LabelStyle labelStyle(const QString &list)
     LabelStyle style;
     style.x = numberField(list, 0);
     style.y = numberField(list, 1);
-    if (const std::optional<double> n = numberField(list, 2))
+    // Fractions go toward zero, as the colour number is an integer; a number no integer can
+    // hold (infinity, NaN, 1e300) is outside the palette before it is converted.
+    if (const std::optional<double> n = numberField(list, 2); n && *n > -1 && *n < 16)
         style.colour = paletteColour(int(*n));
     style.size = numberField(list, 3);
     style.face = textField(list, 4);

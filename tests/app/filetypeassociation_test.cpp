@@ -76,6 +76,12 @@ TEST(MimeappsDefaults, ClaimsAndReleasesOnlyItsOwnLines)
          "[Default Applications]\naudio/ogg=vlc.desktop\naudio/mpeg=zirbel.desktop\n\n"
          "[Added Associations]\nx/y=a;\n"},
         {"nothing to do leaves every byte", others, {}, {QStringLiteral("audio/ogg")}, others},
+        {"a released default of ours is found with blanks around the value",
+         "[Default Applications]\r\naudio/ogg = zirbel.desktop \r\n"
+         "audio/mpeg=\tzirbel.desktop;vlc.desktop;\r\n",
+         {},
+         {QStringLiteral("audio/ogg"), QStringLiteral("audio/mpeg")},
+         "[Default Applications]\r\naudio/mpeg=vlc.desktop;\r\n"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(platform::withDefaults(c.before, kId, c.claim, c.release).toStdString(),
@@ -95,6 +101,16 @@ TEST(DesktopEntry, QuotesTheProgramPathForItsExecLine)
         << entry;
     EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=/h/i.png\n"))) << entry;
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/mpeg;audio/x-wav;\n"))) << entry;
+}
+
+TEST(DesktopEntry, AProgramPathWithLineBreaksStaysOnTheExecLine)
+{
+    const QString entry =
+        QString::fromUtf8(platform::desktopEntry(QStringLiteral("/opt/a\nExec=other\r\n/zirbel"),
+                                                 QString(), {QStringLiteral("audio/mpeg")}));
+    EXPECT_EQ(entry.count(QStringLiteral("\nExec=")), 1) << entry;
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/a\\nExec=other\\r\\n/zirbel\" %f\n")))
+        << entry;
 }
 
 class RegisterTypesTest : public ::testing::Test

@@ -115,6 +115,26 @@ TEST_F(IniFileTest, RewriteKeepsEveryOtherLineInPlace)
                                            "count=25\r\n"));
 }
 
+TEST_F(IniFileTest, ANameOrValueWithALineBreakIsNotWrittenAndPlantsNoOtherKey)
+{
+    const QByteArray before = "[skin]\r\nlogo=Linen\r\n[check]\r\nCheck6=0\r\n";
+    ASSERT_TRUE(writeFile(file(), before));
+    const struct
+    {
+        QString section, key, value;
+    } cases[] = {
+        {S("skin"), S("logo"), S("x\r\n[check]\r\nCheck6=1")},
+        {S("skin"), S("logo"), S("x\nCheck6=1")},
+        {S("skin"), S("logo\r"), S("y")},
+        {S("new\n[check]"), S("Check6"), S("1")},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(WriteIni(file(), c.section, c.key, c.value)) << c.value.toStdString();
+        EXPECT_EQ(readFile(file()), before) << c.value.toStdString();
+    }
+    EXPECT_EQ(ReadIni(file(), S("check"), S("Check6")), S("0"));
+}
+
 TEST_F(IniFileTest, ARewriteLeavesNoTemporaryFileAndKeepsTheOldOneWhenItCannotWrite)
 {
     ASSERT_TRUE(WriteIni(file(), S("a"), S("b"), S("1")));

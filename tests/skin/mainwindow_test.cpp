@@ -162,6 +162,25 @@ TEST_F(SkinnedWindowTest, TheLoadPlacesEveryElementInPixels)
     EXPECT_FALSE(window.mask().contains(QPoint(199, 79)));
 }
 
+TEST_F(SkinnedWindowTest, ThumbFieldsNoIntegerHoldsLeaveTheThumbAsItWas)
+{
+    const QString ini = skins() + QStringLiteral("Alpha/skin.ini");
+    ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar0"), S("1e300,-inf,nan,300")));
+    ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar1"), S("-4294967296.5,90.9,-0.9")));
+    MainWindow window;
+    const Bar *seek = window.bar1[0];
+    const int height = seek->conheight(), width = seek->conwidth(), top = seek->contop();
+    window.skinName = QStringLiteral("Alpha");
+    window.loadskin(load(window));
+
+    EXPECT_EQ(seek->conheight(), height);
+    EXPECT_EQ(seek->conwidth(), width);
+    EXPECT_EQ(seek->contop(), top);
+    EXPECT_EQ(seek->height(), 20);
+    EXPECT_EQ(window.bar1[1]->conwidth(), 90);
+    EXPECT_EQ(window.bar1[1]->contop(), 0);
+}
+
 TEST_F(SkinnedWindowTest, AMissingSkinFallsBackAndAReloadKeepsRegionAndLooks)
 {
     MainWindow window;

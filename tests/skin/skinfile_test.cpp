@@ -40,6 +40,24 @@ TEST(SkinFile, ALabelListGivesPlaceColourFontAndBold)
     EXPECT_EQ(missing.face, std::nullopt);
 }
 
+TEST(SkinFile, AColourNumberIsCutTowardZeroAndAnyOtherNumberIsNoColour)
+{
+    // Numbers no integer holds must not reach the integer conversion (the sanitizer build
+    // stops at it).
+    const struct
+    {
+        const char *colour;
+        std::optional<QColor> expected;
+    } cases[] = {
+        {"15.9", QColor(255, 255, 255)}, {"-0.5", QColor(0, 0, 0)}, {"inf", std::nullopt},
+        {"-inf", std::nullopt},          {"nan", std::nullopt},     {"1e300", std::nullopt},
+        {"-4294967296", std::nullopt},   {"16", std::nullopt},      {"-1", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(labelStyle(S("0,0,") + S(c.colour) + S(",9")).colour, c.expected) << c.colour;
+    }
+}
+
 TEST(SkinFile, ASliderListWithFourFieldsSetsTheThumbAndTheHeightOnly)
 {
     const SliderPlace four = sliderPlace(S("270,435,-15,255"));

@@ -20,6 +20,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <climits>
+#include <optional>
+
 namespace zirbel {
 
 namespace {
@@ -120,6 +123,19 @@ QPointF MainWindow::twipsPerPixel() const
     return {1440.0 / logicalDpiX(), 1440.0 / logicalDpiY()};
 }
 
+namespace {
+
+// A thumb field as the whole twips the slider takes, fractions cut toward zero; a number no
+// int holds (infinity, NaN, 1e300) leaves the thumb as a field that is no number does.
+std::optional<int> wholeTwips(const std::optional<double> &twips)
+{
+    if (!twips || !(*twips > double(INT_MIN) - 1 && *twips < double(INT_MAX) + 1))
+        return std::nullopt;
+    return int(*twips);
+}
+
+} // namespace
+
 void MainWindow::loadskin(const SkinLoad &load)
 {
     const bool reload = tag == QLatin1String("0") && skinLoaded == QLatin1String("1");
@@ -209,12 +225,12 @@ void MainWindow::loadskin(const SkinLoad &load)
         const skin::SliderPlace place =
             skin::sliderPlace(read("bar", QStringLiteral("bar%1").arg(i)));
         Bar *slider = bar1[size_t(i)];
-        if (place.thumbHeight)
-            slider->setConheight(int(*place.thumbHeight));
-        if (place.thumbWidth)
-            slider->setConwidth(int(*place.thumbWidth));
-        if (place.thumbTop)
-            slider->setContop(int(*place.thumbTop));
+        if (const auto height = wholeTwips(place.thumbHeight))
+            slider->setConheight(*height);
+        if (const auto width = wholeTwips(place.thumbWidth))
+            slider->setConwidth(*width);
+        if (const auto top = wholeTwips(place.thumbTop))
+            slider->setContop(*top);
         QRect geometry = slider->geometry();
         if (place.height)
             geometry.setHeight(px(*place.height, tpp.y()));

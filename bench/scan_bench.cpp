@@ -88,36 +88,23 @@ Tree &tree()
     return t;
 }
 
-void BM_ScanFolder(benchmark::State &state)
+// The folder scan over the tree with a pattern: "*" takes every file, "*测试*" is what the
+// disk search does, the same walk with a pattern that most names fail.
+void BM_ScanFolder(benchmark::State &state, const char *pattern)
 {
     ScanFlag flag;
     qsizetype found = 0;
     for (auto _ : state) {
         QStringList results;
         flag.set(ScanFlag::kGoOn);
-        ScanFolder(tree().root, QStringLiteral("*"), flag, results);
+        ScanFolder(tree().root, QString::fromUtf8(pattern), flag, results);
         flag.set(ScanFlag::kStop);
         found = results.size();
     }
     state.counters["files"] = double(found);
 }
-BENCHMARK(BM_ScanFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// What the disk search does: the same walk with a pattern that most names fail.
-void BM_ScanFolderPattern(benchmark::State &state)
-{
-    ScanFlag flag;
-    qsizetype found = 0;
-    for (auto _ : state) {
-        QStringList results;
-        flag.set(ScanFlag::kGoOn);
-        ScanFolder(tree().root, QStringLiteral("*测试*"), flag, results);
-        flag.set(ScanFlag::kStop);
-        found = results.size();
-    }
-    state.counters["files"] = double(found);
-}
-BENCHMARK(BM_ScanFolderPattern)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanFolder, all, "*")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ScanFolder, pattern, "*测试*")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double childCpuMs()
 {

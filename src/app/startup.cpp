@@ -22,6 +22,7 @@
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
+#include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
 #include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
@@ -38,20 +39,9 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
-#include <QWindow>
 
 namespace zirbel {
 namespace {
-
-// Changes the window's topmost band without recreating the widget (the video window holds
-// the engine's window). The X window may still be made anew underneath; its role, kept as
-// a property of the window, survives that.
-void setStaysOnTop(QWidget &window, bool onTop)
-{
-    window.winId();
-    window.windowHandle()->setProperty("_q_xcb_wm_window_role", window.objectName().toUtf8());
-    window.windowHandle()->setFlag(Qt::WindowStaysOnTopHint, onTop);
-}
 
 bool checked(const SettingsDialog &settings, int k)
 {
@@ -109,9 +99,9 @@ bool Player::start()
     main.Image1[2]->setEnabled(false);
 
     // Stacking: the always-on-top band of each window, without recreating it.
-    setStaysOnTop(main, checked(settings, 0));
+    shell::setStaysOnTop(main, checked(settings, 0));
     if (checked(settings, 1))
-        setStaysOnTop(*m_form2, true);
+        shell::setStaysOnTop(*m_form2, true);
 
     m_volume->setMax(65535);
     m_savedMasterVolume = m_mixer->read();
@@ -222,8 +212,8 @@ void Player::registerTypes(int flag)
     const QListWidgetItem *icon = settings.List3->item(settings.Slider1[2]->value());
     choice.iconFile = m_files.skinsEntry(icon ? icon->text() : QString());
     choice.programPath = QCoreApplication::applicationFilePath();
-    RegisterTypes(flag, m_options, platform::AssociationStore::forUser(m_files.programFolder()),
-                  choice);
+    RegisterTypes(flag, m_options,
+                  platform::AssociationStore::forUser(m_files.installedDesktopEntry()), choice);
 }
 
 void Player::fillPlaylist()

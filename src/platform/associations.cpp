@@ -79,18 +79,11 @@ AssociationStore::AssociationStore(QString dataHome, QString configHome, QString
     , m_installedEntry(std::move(installedEntry))
 {}
 
-AssociationStore AssociationStore::forUser(const QString &programFolder)
+AssociationStore AssociationStore::forUser(const QString &installedEntry)
 {
-    QString installed;
-    if (!programFolder.isEmpty()) {
-        const QFileInfo entry(programFolder +
-                              QStringLiteral("../share/applications/org.zirbel.Zirbel.desktop"));
-        if (entry.isFile())
-            installed = entry.absoluteFilePath();
-    }
     return AssociationStore(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                            installed);
+                            installedEntry);
 }
 
 QString AssociationStore::desktopId() const

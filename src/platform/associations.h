@@ -17,9 +17,9 @@ public:
     // installedEntry: the desktop entry an installed player ships; empty for a player
     // that runs from its own folder and writes an entry of its own.
     AssociationStore(QString dataHome, QString configHome, QString installedEntry = {});
-    // The folders of the user who runs the player; the installed desktop entry found from
-    // the program folder (share/applications/ beside the program's bin/), where it exists.
-    static AssociationStore forUser(const QString &programFolder = {});
+    // The folders of the user who runs the player, with the installed entry as the
+    // program's file locations give it.
+    static AssociationStore forUser(const QString &installedEntry = {});
 
     QString desktopEntryPath() const;
     QString mimeappsPath() const;

@@ -72,6 +72,10 @@ FileLocations FileLocations::decide(const QString &programFolder, bool programFo
     files.m_regionsFolder = user.cacheHome + QStringLiteral("zirbel/skins/");
     const QString home = installed ? shared : folder;
     files.m_shippedOptions = home + QStringLiteral("option.ini");
+    const QFileInfo entry(folder +
+                          QStringLiteral("../share/applications/org.zirbel.Zirbel.desktop"));
+    if (installed && entry.isFile())
+        files.m_installedDesktopEntry = QDir::cleanPath(entry.absoluteFilePath());
     files.m_skinsFolders = {user.dataHome + QStringLiteral("zirbel/skins/"),
                             home + QStringLiteral("skins/")};
     return files;

@@ -70,6 +70,11 @@ public:
     // of a read-only one.
     const QString &shippedOptions() const { return m_shippedOptions; }
 
+    // The desktop entry an installed program ships (share/applications/ beside bin/), which
+    // the file associations name; empty for a program folder, which writes an entry of its
+    // own.
+    const QString &installedDesktopEntry() const { return m_installedDesktopEntry; }
+
     // Makes the settings folder and seeds option.ini there from the shipped settings when
     // it has none. Nothing to do when portable. False when the folder cannot be made.
     bool prepare() const;
@@ -80,6 +85,7 @@ private:
     QString m_settingsFolder;
     QString m_regionsFolder; // empty when region files live in the skins' folders
     QString m_shippedOptions;
+    QString m_installedDesktopEntry;
     QStringList m_skinsFolders;
 };
 

@@ -3,6 +3,7 @@
 #include "app/filetypeassociation.h"
 #include "app/optionfile.h"
 #include "platform/associations.h"
+#include "platform/filelocations.h"
 #include "platform/inifile.h"
 #include "shell/filetypes.h"
 #include "support/application.h"
@@ -209,9 +210,11 @@ TEST_F(RegisterTypesTest, AnIconThatCannotBeReadLeavesTheEntryWithoutOne)
 
 TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOfItsOwn)
 {
-    // The layout of an installed player: bin/zirbel with share/applications/ beside bin/.
+    // The layout of an installed player: bin/zirbel with share/zirbel/skins/ and
+    // share/applications/ beside bin/.
     const QString prefix = m_home.filePath(QStringLiteral("usr"));
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/zirbel/skins")));
     ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/applications")));
     const QString installed =
         prefix + QStringLiteral("/share/applications/org.zirbel.Zirbel.desktop");
@@ -219,7 +222,9 @@ TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOf
     ASSERT_TRUE(test::writeFile(installed, shipped));
     qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
-    const AssociationStore store = AssociationStore::forUser(prefix + QStringLiteral("/bin/"));
+    const platform::FileLocations files =
+        platform::FileLocations::forProgramFolder(prefix + QStringLiteral("/bin/"));
+    const AssociationStore store = AssociationStore::forUser(files.installedDesktopEntry());
     EXPECT_EQ(store.desktopId(), QStringLiteral("org.zirbel.Zirbel.desktop"));
 
     RegisterTypes(1, *m_options, store, choose({13}));
@@ -236,7 +241,9 @@ TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOf
     EXPECT_EQ(test::readFile(installed), shipped);
 
     // A program folder without that layout keeps its own entry.
-    EXPECT_EQ(AssociationStore::forUser(m_home.path() + u'/').desktopId(), kId);
+    const platform::FileLocations portable =
+        platform::FileLocations::forProgramFolder(m_home.path() + u'/');
+    EXPECT_EQ(AssociationStore::forUser(portable.installedDesktopEntry()).desktopId(), kId);
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
 }

@@ -8,10 +8,9 @@
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/testsupport.h"
 
-#include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -28,44 +27,6 @@ namespace {
 const QString kDown = QStringLiteral("Down");
 const QString kRight = QStringLiteral("Right");
 const QString kReturn = QStringLiteral("Return");
-
-QImage screen()
-{
-    QTemporaryDir dir;
-    const QString shot = dir.filePath(QStringLiteral("screen.png"));
-    if (!screenshot(shot))
-        return {};
-    return QImage(shot).convertToFormat(QImage::Format_RGB32);
-}
-
-// A picture kept beside the test for a person to look at.
-void keep(const QImage &picture, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("screenshots"));
-    picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-}
-
-bool viewable(const QString &window)
-{
-    QByteArray info;
-    return runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &info) &&
-           info.contains("IsViewable");
-}
-
-// The share of bright pixels of a part of the screen: the test picture's colour bars are
-// bright, the video window's bars black.
-double brightShare(const QImage &image, QRect area)
-{
-    int bright = 0;
-    int total = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 3)
-        for (int x = area.left(); x <= area.right(); x += 3) {
-            ++total;
-            if (QColor(image.pixel(x, y)).value() > 60)
-                ++bright;
-        }
-    return total ? double(bright) / total : 0;
-}
 
 QStringList downs(int n)
 {
@@ -130,16 +91,16 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
         << windowGeometry(*video).x() << "," << windowGeometry(*video).y() << " "
         << windowGeometry(*video).width() << "x" << windowGeometry(*video).height();
     QThread::msleep(800);
-    QImage shot = screen();
-    keep(shot.copy(normal), QStringLiteral("video-window"));
+    QImage shot = screenImage();
+    keepScreenshot(shot.copy(normal), QStringLiteral("video-window"));
     EXPECT_GT(brightShare(shot, normal.adjusted(5, 5, -5, -5)), 0.5);
 
     // Esc fills the screen, Esc again brings the window back where it was.
     ASSERT_TRUE(typeKey(*video, QStringLiteral("Escape")));
     ASSERT_TRUE(waitUntil([&] { return windowGeometry(*video) == QRect(0, 0, 1280, 800); }));
     QThread::msleep(800);
-    shot = screen();
-    keep(shot, QStringLiteral("video-full-screen"));
+    shot = screenImage();
+    keepScreenshot(shot, QStringLiteral("video-full-screen"));
     EXPECT_GT(brightShare(shot, QRect(10, 10, 1260, 780)), 0.5);
     ASSERT_TRUE(typeKey(*video, QStringLiteral("Escape")));
     ASSERT_TRUE(waitUntil([&] { return windowGeometry(*video) == normal; }));
@@ -152,10 +113,10 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     ASSERT_TRUE(xdotool(
         {QStringLiteral("windowsize"), *video, QStringLiteral("640"), QStringLiteral("240")}));
     QThread::msleep(1000);
-    shot = screen();
+    shot = screenImage();
     const QRect wide = windowGeometry(*video);
     ASSERT_EQ(wide.size(), QSize(640, 240));
-    keep(shot.copy(wide), QStringLiteral("video-proportional"));
+    keepScreenshot(shot.copy(wide), QStringLiteral("video-proportional"));
     // 240 pixels high at 4:3 is 320 wide: 160 black pixels each side.
     EXPECT_LT(brightShare(shot, QRect(wide.x() + 10, wide.y() + 10, 130, 220)), 0.02);
     EXPECT_LT(brightShare(shot, QRect(wide.right() - 140, wide.y() + 10, 130, 220)), 0.02);
@@ -165,7 +126,7 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     // shows it again, chosen from the command tree that Alt+F opens on the main window.
     ASSERT_TRUE(openMainPopup(*video));
     ASSERT_TRUE(pressKeys(downs(9) << kRight << downs(2) << kReturn));
-    EXPECT_TRUE(waitUntil([&] { return !viewable(*video); }));
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(*video); }));
     const auto main = player.waitForWindow();
     ASSERT_TRUE(main.has_value());
     ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
@@ -173,7 +134,7 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     // The command tree has no list menu: its video submenu is the eighth row that can be
     // chosen; inside it the disabled 全屏 and 恢复 rows are passed over.
     ASSERT_TRUE(pressKeys(downs(8) << kRight << kReturn));
-    EXPECT_TRUE(waitUntil([&] { return viewable(*video); }));
+    EXPECT_TRUE(waitUntil([&] { return isViewable(*video); }));
     EXPECT_TRUE(player.terminate());
     // The log names the output mpv chose.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("video output: (gpu|x11)"))
@@ -197,7 +158,7 @@ TEST_F(MenusEndToEnd, MainPopupOnThePicturePlaysTheNextEntry)
     ASSERT_TRUE(waitUntil([&] { return windowName(*video) == clips[0]; })) << windowName(*video);
 
     ASSERT_TRUE(openMainPopup(*video));
-    keep(screen(), QStringLiteral("main-popup"));
+    keepScreenshot(screenImage(), QStringLiteral("main-popup"));
     // 添加, 打开, 媒体文件列表, then (播放 is grey while playing) 暂停, 前进, 后退,
     // 上一首 and 下一首.
     ASSERT_TRUE(pressKeys(downs(8) << kReturn));
@@ -227,7 +188,7 @@ TEST_F(MenusEndToEnd, AltLListsFortyEntriesWithTheCurrentCheckedAndPlaysTheChose
 
     ASSERT_TRUE(altKey(*main, QStringLiteral("l")));
     QThread::msleep(600);
-    keep(screen(), QStringLiteral("list-menu"));
+    keepScreenshot(screenImage(), QStringLiteral("list-menu"));
     ASSERT_TRUE(pressKeys(downs(12) << kReturn));
     EXPECT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("曲12")); }))
         << windowName(*main);
@@ -237,7 +198,7 @@ TEST_F(MenusEndToEnd, AltLListsFortyEntriesWithTheCurrentCheckedAndPlaysTheChose
     QThread::msleep(600);
     ASSERT_TRUE(pressKeys(downs(31) << kRight));
     QThread::msleep(400);
-    keep(screen(), QStringLiteral("list-menu-second-column"));
+    keepScreenshot(screenImage(), QStringLiteral("list-menu-second-column"));
     ASSERT_TRUE(pressKeys(downs(4) << kReturn));
     EXPECT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("曲35")); }))
         << windowName(*main);

@@ -8,6 +8,7 @@
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/soundserver.h"
 #include "support/testsupport.h"
 
@@ -51,17 +52,7 @@ QStringList savedList(const ProgramFolder &folder)
 
 QImage grab(const QString &window)
 {
-    QTemporaryDir dir;
-    const QString shot = dir.filePath(QStringLiteral("screen.png"));
-    if (!screenshot(shot))
-        return {};
-    return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(windowGeometry(window));
-}
-
-void keep(const QImage &picture, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("screenshots"));
-    picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    return screenImage().copy(windowGeometry(window));
 }
 
 // Types a path into the file dialog or folder chooser that the player opened, and takes it.
@@ -92,7 +83,7 @@ bool nowPlaying(PlayerProcess &player, const QString &main, const QString &name)
         QTemporaryDir dir;
         const QString shot = dir.filePath(QStringLiteral("screen.png"));
         if (screenshot(shot))
-            keep(QImage(shot), QStringLiteral("not-playing-") + name);
+            keepScreenshot(QImage(shot), QStringLiteral("not-playing-") + name);
     }
     return seen;
 }
@@ -159,7 +150,7 @@ TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
     })) << windowName(*main);
     // The count label shows "1 / 3" (kept for a person to look at).
     QThread::msleep(1200);
-    keep(grab(*main), QStringLiteral("main-after-folder"));
+    keepScreenshot(grab(*main), QStringLiteral("main-after-folder"));
 
     ASSERT_TRUE(altQ(*main));
     ASSERT_TRUE(player.waitForExit(20000));
@@ -259,7 +250,7 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     EXPECT_EQ(windowName(*window), QStringLiteral("Zirbel_MusicList"));
     QThread::msleep(800);
     const QImage shown = grab(*window);
-    keep(shown, QStringLiteral("playlist-20000"));
+    keepScreenshot(shown, QStringLiteral("playlist-20000"));
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), kListBack);
     // The current entry, the first, is selected when the window shows.
@@ -283,7 +274,7 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     QThread::msleep(120);
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     QThread::msleep(500);
-    keep(grab(*window), QStringLiteral("playlist-after-drag"));
+    keepScreenshot(grab(*window), QStringLiteral("playlist-after-drag"));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }))
         << "the entry playing keeps playing";
     EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
@@ -303,7 +294,7 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
                            QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")}));
     QThread::msleep(800);
-    keep(grab(*window), QStringLiteral("playlist-after-remove"));
+    keepScreenshot(grab(*window), QStringLiteral("playlist-after-remove"));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
     EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
 

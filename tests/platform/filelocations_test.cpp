@@ -54,6 +54,13 @@ TEST_F(FileLocationsTest, TheProgramFoldersLayoutAndAccessDecideWhereFilesLive)
     makeFolder("bare");
     makeFolder("usr/bin");
     makeFolder("usr/share/zirbel/skins");
+    makeFolder("usr/share/applications");
+    const QString entry = at(S("usr/share/applications/org.zirbel.Zirbel.desktop"));
+    ASSERT_TRUE(zirbel::test::writeFile(entry, "[Desktop Entry]\n"));
+    // The same entry above a portable folder names nothing: only an installed program has one.
+    makeFolder("share/applications");
+    ASSERT_TRUE(zirbel::test::writeFile(at(S("share/applications/org.zirbel.Zirbel.desktop")),
+                                        "[Desktop Entry]\n"));
     const QString config = at(S("config/zirbel/"));
     const QString userSkins = at(S("home/.local/share/zirbel/skins/"));
 
@@ -67,6 +74,7 @@ TEST_F(FileLocationsTest, TheProgramFoldersLayoutAndAccessDecideWhereFilesLive)
         QStringList skins;
         QString region; // of the skin "Blue"
         QString shippedOptions;
+        QString installedEntry;
     };
     const Case cases[] = {
         {"a writable program folder with its skins keeps everything beside it",
@@ -76,6 +84,7 @@ TEST_F(FileLocationsTest, TheProgramFoldersLayoutAndAccessDecideWhereFilesLive)
          at(S("portable/")),
          {at(S("portable/skins/"))},
          at(S("portable/skins/Blue/rgn")),
+         {},
          {}},
         {"a writable folder without skins stays portable",
          "bare",
@@ -84,16 +93,23 @@ TEST_F(FileLocationsTest, TheProgramFoldersLayoutAndAccessDecideWhereFilesLive)
          at(S("bare/")),
          {at(S("bare/skins/"))},
          at(S("bare/skins/Blue/rgn")),
+         {},
          {}},
-        {"a read-only portable folder writes to the user's folders", "portable", false, false,
-         config, QStringList{userSkins, at(S("portable/skins/"))},
-         at(S("cache/zirbel/skins/Blue/rgn")), at(S("portable/option.ini"))},
+        {"a read-only portable folder writes to the user's folders",
+         "portable",
+         false,
+         false,
+         config,
+         QStringList{userSkins, at(S("portable/skins/"))},
+         at(S("cache/zirbel/skins/Blue/rgn")),
+         at(S("portable/option.ini")),
+         {}},
         {"an installed program uses the user's folders even where it may write (root)", "usr/bin",
          true, false, config, QStringList{userSkins, at(S("usr/share/zirbel/skins/"))},
-         at(S("cache/zirbel/skins/Blue/rgn")), at(S("usr/share/zirbel/option.ini"))},
+         at(S("cache/zirbel/skins/Blue/rgn")), at(S("usr/share/zirbel/option.ini")), entry},
         {"an installed program that cannot be written", "usr/bin", false, false, config,
          QStringList{userSkins, at(S("usr/share/zirbel/skins/"))},
-         at(S("cache/zirbel/skins/Blue/rgn")), at(S("usr/share/zirbel/option.ini"))},
+         at(S("cache/zirbel/skins/Blue/rgn")), at(S("usr/share/zirbel/option.ini")), entry},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +123,7 @@ TEST_F(FileLocationsTest, TheProgramFoldersLayoutAndAccessDecideWhereFilesLive)
         EXPECT_EQ(files.skinsFolders(), c.skins);
         EXPECT_EQ(files.regionFile(S("Blue")), c.region);
         EXPECT_EQ(files.shippedOptions(), c.shippedOptions);
+        EXPECT_EQ(files.installedDesktopEntry(), c.installedEntry);
     }
 }
 

@@ -69,8 +69,9 @@ TEST_F(StackingTest, RestoreLeavesOnlyTheWindowsTheirSettingsAsk)
     EXPECT_FALSE(duringVideo);
     EXPECT_TRUE(onTop(m_main));
     EXPECT_FALSE(onTop(m_video));
-    EXPECT_TRUE(m_main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint))
-        << "the shown window's platform window follows";
+    // The platform window's flags are left alone: Qt would recreate a native window whose
+    // stay-on-top flag changed at its next show, and the engine's window in it with it.
+    EXPECT_FALSE(m_main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(StackingTest, AWindowMadeLaterJoinsAndTheBandComesBackAfterAFailedRun)

@@ -1,9 +1,15 @@
 #include "shell/ui/stacking.h"
 
+#include "shell/ui/netwmstate.h"
+
 #include <QWidget>
-#include <QWindow>
 
 namespace zirbel::shell {
+namespace {
+
+const char *const kAbove = "_NET_WM_STATE_ABOVE";
+
+} // namespace
 
 void Stacking::add(Window window)
 {
@@ -27,18 +33,12 @@ void Stacking::RestoreTopmost()
 void setStaysOnTop(QWidget &window, bool onTop)
 {
     if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop &&
-        (!window.windowHandle() ||
-         window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint) == onTop))
+        hasNetWmState(window, kAbove) == onTop)
         return;
-    // QWidget::setWindowFlag would recreate a native window under a new id; the flag is
-    // changed on the platform window instead and kept in the widget's flags for later
-    // shows.
-    if (QWindow *handle = window.windowHandle()) {
-        handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
-        window.overrideWindowFlags(handle->flags());
-    } else {
-        window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    }
+    // The widget's flags say the band for whoever asks; the window manager hears it through
+    // the window's state, which never recreates the native window.
+    window.overrideWindowFlags(window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop));
+    setNetWmState(window, kAbove, onTop);
 }
 
 } // namespace zirbel::shell

@@ -7,7 +7,7 @@
 #include "menus/ui/popupmenus.h"
 #include "playlist/playlistmodel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -109,13 +108,3 @@ void BM_FillEveryColumn(benchmark::State &state)
 BENCHMARK(BM_FillEveryColumn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

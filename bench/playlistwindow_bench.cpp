@@ -14,8 +14,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 using zirbel::PlaylistWindow;
 using zirbel::playlist::PlaylistModel;
 
@@ -83,13 +81,3 @@ void BM_FillListOnly32767(benchmark::State &state)
 BENCHMARK(BM_FillListOnly32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,6 +2,7 @@
 
 #include "platform/midifile.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,87 @@ constexpr qint64 kChunkFrames = 4096;
 constexpr int kDrumChannel = 9;
 // A WAV file counts its bytes in 32 bits.
 constexpr qint64 kMostFrames = (0xFFFFFFFFLL - kHeaderBytes) / kFrameBytes;
+
+} // namespace
+
+// The functions of libfluidsynth that the synthesizer calls, looked up when the first MIDI file
+// opens. The player does not link it: fluidsynth brings along some thirty libraries of its own
+// (its audio drivers: SDL, JACK, ALSA; its soundfont readers, readline) that every start would
+// load and keep in memory for a player that seldom plays a MIDI file. Its header still gives
+// the types and signatures. A table is complete: every member is set, or none is made.
+struct FluidLibrary
+{
+    decltype(&new_fluid_settings) newSettings = nullptr;
+    decltype(&delete_fluid_settings) deleteSettings = nullptr;
+    decltype(&fluid_settings_setnum) setNum = nullptr;
+    decltype(&fluid_settings_setint) setInt = nullptr;
+    decltype(&new_fluid_synth) newSynth = nullptr;
+    decltype(&delete_fluid_synth) deleteSynth = nullptr;
+    decltype(&fluid_synth_sfload) sfload = nullptr;
+    decltype(&fluid_synth_noteon) noteOn = nullptr;
+    decltype(&fluid_synth_noteoff) noteOff = nullptr;
+    decltype(&fluid_synth_key_pressure) keyPressure = nullptr;
+    decltype(&fluid_synth_cc) cc = nullptr;
+    decltype(&fluid_synth_program_change) programChange = nullptr;
+    decltype(&fluid_synth_channel_pressure) channelPressure = nullptr;
+    decltype(&fluid_synth_pitch_bend) pitchBend = nullptr;
+    decltype(&fluid_synth_sysex) sysex = nullptr;
+    decltype(&fluid_synth_system_reset) systemReset = nullptr;
+    decltype(&fluid_synth_write_float) writeFloat = nullptr;
+    decltype(&fluid_set_log_function) setLogFunction = nullptr;
+};
+
+namespace {
+
+template <typename Function>
+bool resolve(void *library, const char *name, Function &function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+bool resolveAll(void *library, FluidLibrary &f)
+{
+    return resolve(library, "new_fluid_settings", f.newSettings) &&
+           resolve(library, "delete_fluid_settings", f.deleteSettings) &&
+           resolve(library, "fluid_settings_setnum", f.setNum) &&
+           resolve(library, "fluid_settings_setint", f.setInt) &&
+           resolve(library, "new_fluid_synth", f.newSynth) &&
+           resolve(library, "delete_fluid_synth", f.deleteSynth) &&
+           resolve(library, "fluid_synth_sfload", f.sfload) &&
+           resolve(library, "fluid_synth_noteon", f.noteOn) &&
+           resolve(library, "fluid_synth_noteoff", f.noteOff) &&
+           resolve(library, "fluid_synth_key_pressure", f.keyPressure) &&
+           resolve(library, "fluid_synth_cc", f.cc) &&
+           resolve(library, "fluid_synth_program_change", f.programChange) &&
+           resolve(library, "fluid_synth_channel_pressure", f.channelPressure) &&
+           resolve(library, "fluid_synth_pitch_bend", f.pitchBend) &&
+           resolve(library, "fluid_synth_sysex", f.sysex) &&
+           resolve(library, "fluid_synth_system_reset", f.systemReset) &&
+           resolve(library, "fluid_synth_write_float", f.writeFloat) &&
+           resolve(library, "fluid_set_log_function", f.setLogFunction);
+}
+
+// The first of the files that opens with every function. A library that loaded stays loaded
+// until the process ends.
+std::shared_ptr<const FluidLibrary> loadFluid(const QByteArrayList &files)
+{
+    for (const QByteArray &file : files) {
+        void *library = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            continue;
+        auto f = std::make_shared<FluidLibrary>();
+        if (resolveAll(library, *f)) {
+            // fluidsynth writes its warnings to the terminal; the player reports what matters
+            // itself.
+            for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+                f->setLogFunction(level, nullptr, nullptr);
+            return f;
+        }
+        dlclose(library);
+    }
+    return nullptr;
+}
 
 QByteArray wavHeader(qint64 frames, int sampleRate)
 {
@@ -60,8 +143,11 @@ QByteArray wavHeader(qint64 frames, int sampleRate)
 class MidiStream : public ByteSource
 {
 public:
-    MidiStream(MidiSong song, fluid_settings_t *settings, fluid_synth_t *synth)
-        : m_song(std::move(song))
+    MidiStream(std::shared_ptr<const FluidLibrary> fluid, MidiSong song, fluid_settings_t *settings,
+               fluid_synth_t *synth)
+        : m_fluid(std::move(fluid))
+        , m_f(*m_fluid)
+        , m_song(std::move(song))
         , m_settings(settings)
         , m_synth(synth)
         , m_header(wavHeader(m_song.frames, MidiSynthesizer::kSampleRate))
@@ -69,8 +155,8 @@ public:
 
     ~MidiStream() override
     {
-        delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
+        m_f.deleteSynth(m_synth);
+        m_f.deleteSettings(m_settings);
     }
 
     qint64 size() const override { return kHeaderBytes + m_song.frames * kFrameBytes; }
@@ -122,29 +208,29 @@ private:
         const int channel = e.status & 0x0F;
         switch (e.status & 0xF0) {
         case 0x80:
-            fluid_synth_noteoff(m_synth, channel, e.data1);
+            m_f.noteOff(m_synth, channel, e.data1);
             break;
         case 0x90:
-            fluid_synth_noteon(m_synth, channel, e.data1, e.data2); // velocity 0 is a note off
+            m_f.noteOn(m_synth, channel, e.data1, e.data2); // velocity 0 is a note off
             break;
         case 0xA0:
-            fluid_synth_key_pressure(m_synth, channel, e.data1, e.data2);
+            m_f.keyPressure(m_synth, channel, e.data1, e.data2);
             break;
         case 0xB0:
-            fluid_synth_cc(m_synth, channel, e.data1, e.data2);
+            m_f.cc(m_synth, channel, e.data1, e.data2);
             break;
         case 0xC0:
-            fluid_synth_program_change(m_synth, channel, e.data1);
+            m_f.programChange(m_synth, channel, e.data1);
             break;
         case 0xD0:
-            fluid_synth_channel_pressure(m_synth, channel, e.data1);
+            m_f.channelPressure(m_synth, channel, e.data1);
             break;
         case 0xE0:
-            fluid_synth_pitch_bend(m_synth, channel, e.data2 << 7 | e.data1);
+            m_f.pitchBend(m_synth, channel, e.data2 << 7 | e.data1);
             break;
         case 0xF0:
-            fluid_synth_sysex(m_synth, e.sysex.constData(), int(e.sysex.size()), nullptr, nullptr,
-                              nullptr, 0);
+            m_f.sysex(m_synth, e.sysex.constData(), int(e.sysex.size()), nullptr, nullptr, nullptr,
+                      0);
             break;
         default:
             break;
@@ -159,7 +245,7 @@ private:
     {
         if (frame == m_frame)
             return;
-        fluid_synth_system_reset(m_synth);
+        m_f.systemReset(m_synth);
         std::map<std::pair<int, int>, int> held; // (channel, key) -> velocity
         m_next = 0;
         for (; m_next < m_song.events.size() && m_song.events[m_next].frame < frame; ++m_next) {
@@ -176,7 +262,7 @@ private:
         }
         for (const auto &[note, velocity] : held) {
             if (note.first != kDrumChannel)
-                fluid_synth_noteon(m_synth, note.first, note.second, velocity);
+                m_f.noteOn(m_synth, note.first, note.second, velocity);
         }
         m_frame = frame;
     }
@@ -194,13 +280,14 @@ private:
             qint64 until = end;
             if (m_next < m_song.events.size())
                 until = std::min(until, m_song.events[m_next].frame);
-            fluid_synth_write_float(m_synth, int(until - m_frame), out, 0, kChannels, out, 1,
-                                    kChannels);
+            m_f.writeFloat(m_synth, int(until - m_frame), out, 0, kChannels, out, 1, kChannels);
             out += (until - m_frame) * kChannels;
             m_frame = until;
         }
     }
 
+    std::shared_ptr<const FluidLibrary> m_fluid;
+    const FluidLibrary &m_f;
     MidiSong m_song;
     fluid_settings_t *m_settings;
     fluid_synth_t *m_synth;
@@ -230,13 +317,20 @@ QStringList MidiSynthesizer::debianSoundfonts()
             folder + QStringLiteral("TimGM6mb.sf2")};
 }
 
-MidiSynthesizer::MidiSynthesizer(QStringList soundfonts)
-    : m_soundfonts(std::move(soundfonts))
+QByteArrayList MidiSynthesizer::systemLibraryFiles()
 {
-    // fluidsynth writes its warnings to the terminal; the player reports what matters itself.
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, nullptr, nullptr);
+    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBFLUIDSYNTH_SONAME)};
+    if (files.constFirst() != "libfluidsynth.so")
+        files << QByteArrayLiteral("libfluidsynth.so");
+    return files;
 }
+
+MidiSynthesizer::MidiSynthesizer(QStringList soundfonts, QByteArrayList libraryFiles)
+    : m_soundfonts(std::move(soundfonts))
+    , m_libraryFiles(std::move(libraryFiles))
+{}
+
+MidiSynthesizer::~MidiSynthesizer() = default;
 
 bool MidiSynthesizer::handles(const QString &path) const
 {
@@ -262,20 +356,28 @@ std::unique_ptr<ByteSource> MidiSynthesizer::open(const QString &path)
                       .arg(m_soundfonts.value(0));
         return nullptr;
     }
-    fluid_settings_t *settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-    // One thread at a time uses the synthesizer; the samples need not be pinned in memory.
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_synth_t *synth = new_fluid_synth(settings);
-    if (!synth || fluid_synth_sfload(synth, QFile::encodeName(*soundfont).constData(), 1) < 0) {
-        m_error = QStringLiteral("General MIDI 音色库 %1 无法读取。").arg(*soundfont);
-        if (synth)
-            delete_fluid_synth(synth);
-        delete_fluid_settings(settings);
+    if (!m_fluid)
+        m_fluid = loadFluid(m_libraryFiles);
+    if (!m_fluid) {
+        m_error = QStringLiteral("无法载入 MIDI 合成库 %1：请安装 libfluidsynth3。")
+                      .arg(QString::fromLatin1(m_libraryFiles.value(0)));
         return nullptr;
     }
-    return std::make_unique<MidiStream>(std::move(*song), settings, synth);
+    const FluidLibrary &f = *m_fluid;
+    fluid_settings_t *settings = f.newSettings();
+    f.setNum(settings, "synth.sample-rate", kSampleRate);
+    // One thread at a time uses the synthesizer; the samples need not be pinned in memory.
+    f.setInt(settings, "synth.threadsafe-api", 0);
+    f.setInt(settings, "synth.lock-memory", 0);
+    fluid_synth_t *synth = f.newSynth(settings);
+    if (!synth || f.sfload(synth, QFile::encodeName(*soundfont).constData(), 1) < 0) {
+        m_error = QStringLiteral("General MIDI 音色库 %1 无法读取。").arg(*soundfont);
+        if (synth)
+            f.deleteSynth(synth);
+        f.deleteSettings(settings);
+        return nullptr;
+    }
+    return std::make_unique<MidiStream>(m_fluid, std::move(*song), settings, synth);
 }
 
 } // namespace zirbel::platform

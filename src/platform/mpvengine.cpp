@@ -519,6 +519,7 @@ bool MpvEngine::open(const QString &path)
     m_open = true;
     m_audioCd = audioCd;
     m_heldPosition = 0;
+    m_atStart = true;
     readMedium();
     return true;
 }
@@ -561,6 +562,7 @@ void MpvEngine::close()
     m_sourceSize = QSize();
     m_length = 0;
     m_heldPosition.reset();
+    m_atStart = false;
     m_playEnd.reset();
     m_lastPlayed.reset();
     m_ended = false;
@@ -610,8 +612,13 @@ void MpvEngine::play(qint64 from, std::optional<qint64> to)
     m_lastPlayedClock.start();
     // The end first: a seek past an old end would end playback at once.
     setText("end", to ? toSeconds(*to) : QByteArray("none"));
-    const QByteArray start = toSeconds(from);
-    command({"seek", start.constData(), "absolute+exact"});
+    // A medium just opened already stands at its start, its sound output ready: a seek there
+    // would only tear that down and build it again, which delays the first sound.
+    if (!(m_atStart && from == 0)) {
+        const QByteArray start = toSeconds(from);
+        command({"seek", start.constData(), "absolute+exact"});
+    }
+    m_atStart = false;
     // mpv may keep the null output it fell back to for the next medium: Play asks for the
     // server at once rather than at the next retry.
     if (m_soundLost)
@@ -624,6 +631,7 @@ void MpvEngine::pause()
     if (!m_open)
         return;
     m_heldPosition = position();
+    m_atStart = false;
     setFlag("pause", true);
 }
 
@@ -641,6 +649,7 @@ void MpvEngine::seek(qint64 position)
     m_playEnd.reset();
     const QByteArray target = toSeconds(position);
     command({"seek", target.constData(), "absolute+exact"});
+    m_atStart = false;
     m_heldPosition = m_length > 0 ? std::clamp<qint64>(position, 0, m_length) : position;
 }
 

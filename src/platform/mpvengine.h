@@ -181,6 +181,8 @@ private:
     qint64 m_length = 0;
     // While stopped, the position to report (mpv reports a little before a seek target).
     std::optional<qint64> m_heldPosition;
+    // Opened and still at its start: nothing has played, paused or sought since.
+    bool m_atStart = false;
     std::optional<qint64> m_playEnd;
     // The position last read while playing, and when.
     mutable std::optional<qint64> m_lastPlayed;

@@ -189,6 +189,15 @@ TEST_F(MidiSynthesizerTest, WithoutASoundfontTheErrorNamesWhatToInstall)
     MidiSynthesizer broken({write("broken.sf2", "RIFF")});
     EXPECT_FALSE(broken.open(song));
     EXPECT_TRUE(broken.error().contains(QStringLiteral("broken.sf2"))) << broken.error();
+
+    // The synthesizer's library is loaded with the first file; where it is missing, the open
+    // fails with a message that names it, and a later open still finds nothing to play with.
+    MidiSynthesizer unloaded(MidiSynthesizer::debianSoundfonts(), {"libzirbel-none.so.9"});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(unloaded.open(song));
+        EXPECT_TRUE(unloaded.error().contains(QStringLiteral("libzirbel-none.so.9")))
+            << unloaded.error().toStdString();
+    }
 }
 
 } // namespace

@@ -254,7 +254,13 @@ one_list() { # one_list m3u|dir ID
                 [ $(($(now_ms) - t0)) -gt 60000 ] && break
             done
             te=$(($(now_ms) - t0))
-            T0=$t0
+            # The folder's first entry plays and the player goes on through the 1 s files, so
+            # it is never idle: no idle time, the memory at the listing.
+            echo "$te NA $(rss_kb "$pid")"
+            quit_for "$id" "$pid"
+            wait "$pid" 2>/dev/null
+            session_down
+            return
         fi
         ;;
     *)

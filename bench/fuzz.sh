@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of bench/fuzz/ (clang, libFuzzer, AddressSanitizer, UBSan) into a
 # build folder of their own and runs each for SECONDS on its corpus, then prints the
-# executions and crashes of every target.
+# executions, peak memory and crashes of every target.
 #
 #   bench/fuzz.sh SECONDS [TARGET...]     targets: id3v2 id3v1 lrc listfile ini skinini
 #                                          region handoff decoding mimeapps (default: all)
@@ -196,15 +196,17 @@ for t in "${targets[@]}"; do
 done
 wait
 
-printf '\n%-9s %8s %12s %9s %8s %8s  %s\n' target seconds executions 'exec/s' corpus crashes artifacts
+printf '\n%-9s %8s %12s %9s %8s %8s %8s  %s\n' target seconds executions 'exec/s' 'peak MB' corpus \
+    crashes artifacts
 for t in "${targets[@]}"; do
     log=$build/logs/$t-$stamp.log
     artifacts=$build/crashes/$t/$stamp
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
     crashes=$(find "$artifacts" -type f | wc -l)
     corpus=$(find "$build/corpus/$t" -type f | wc -l)
-    printf '%-9s %8s %12s %9s %8s %8s  %s\n' "$t" "$seconds" "${execs:-?}" "${rate:-?}" \
-        "$corpus" "$crashes" "$artifacts"
+    printf '%-9s %8s %12s %9s %8s %8s %8s  %s\n' "$t" "$seconds" "${execs:-?}" "${rate:-?}" \
+        "${rss:-?}" "$corpus" "$crashes" "$artifacts"
     [ "$crashes" -gt 0 ] || rmdir "$artifacts"
 done

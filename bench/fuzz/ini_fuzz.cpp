@@ -96,12 +96,14 @@ bool oneLine(const QString &text)
            !text.contains(QChar(0));
 }
 
-// A section and key a file line can name: one line, no blanks at the ends, no "]" in the
-// section, no "=" in the key, a key that starts no comment or header.
+// A section and key a file line can name: one line, no blanks at the ends, no "]" byte in
+// the section's code-page bytes (the header ends at the first, also where it is the second
+// byte of a double-byte character such as 癩, B0 5D), no "=" in the key, a key that starts no
+// comment or header.
 bool nameable(const QString &section, const QString &key)
 {
     return oneLine(section) && oneLine(key) && !hasBlankEnds(section) && !hasBlankEnds(key) &&
-           !section.contains(QLatin1Char(']')) && !key.contains(QLatin1Char('=')) &&
+           !toAnsi(section).contains(']') && !key.contains(QLatin1Char('=')) &&
            !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) &&
            survivesCodePage(section) && survivesCodePage(key);
 }

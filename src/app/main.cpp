@@ -1,6 +1,7 @@
 #include "app/player.h"
 #include "platform/filelocations.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    zirbel::platform::returnFreedMemory();
+
     // Windows are placed at absolute positions, which only X11 allows an application:
     // under Wayland the player runs through XWayland.
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -70,8 +70,9 @@ public:
     ~Player() override;
 
     // The main window's load procedure: restores the settings, the playlist and the
-    // playback state, starts playback and shows the player. False when a running player
-    // took this start over: the process ends then, having shown nothing.
+    // playback state, starts playback and shows the player. False when the process is to
+    // end at once, having shown nothing: a running player took this start over, or the
+    // session ended the player while it started.
     bool start();
 
     // The one exit procedure, whatever closed the main window. Runs once.

@@ -194,6 +194,11 @@ bool Player::start()
         registerTypes(types.isEmpty() ? 0 : 1);
 
     startPlayback();
+    // The start file opens in an event loop of its own: a session's end that came before or
+    // during the open has already run the exit procedure, whose request to end the event
+    // loop is lost when the main one has not started yet. The process ends here instead.
+    if (m_exiting)
+        return false;
     for (QWidget *slider : main.bar1)
         slider->setVisible(true);
     main.show();

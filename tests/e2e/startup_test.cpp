@@ -1,11 +1,17 @@
+#include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace zirbel::test;
 
@@ -31,6 +37,47 @@ TEST(Startup, ShowsTheMainWindowAndEndsCleanlyOnSigterm)
     EXPECT_NE(image.pixelColor(10, 10), QColor(Qt::black));
 
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();
+}
+
+// Whether the process has its own handler for SIGTERM yet (/proc/PID/status, SigCgt).
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+// A session that ends while the player is still starting, opening its start file: the
+// player saves its state and ends, rather than coming up with the end request lost and
+// every later one refused.
+TEST(Startup, EndsOnSigtermThatComesWhileTheStartFileOpens)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir media;
+    const QString file = media.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(makeTone(file, 20));
+    PlayerProcess player(folder, {file});
+    ASSERT_TRUE(player.start());
+
+    // As soon as the player handles the signal: its start-up is still under way.
+    QElapsedTimer timer;
+    timer.start();
+    while (!catchesSigterm(player.pid()) && timer.elapsed() < 20000)
+        QThread::usleep(500);
+    ASSERT_TRUE(catchesSigterm(player.pid()));
+    ::kill(pid_t(player.pid()), SIGTERM);
+
+    int exitCode = -1;
+    ASSERT_TRUE(player.waitForExit(30000, &exitCode)) << "the end request was lost";
+    EXPECT_EQ(exitCode, 0) << player.errorOutput().constData();
+    // The exit procedure ran: the list is saved whole.
+    EXPECT_TRUE(readFile(folder.file(QStringLiteral("list.m3u"))).contains(file.toUtf8()));
 }
 
 TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)

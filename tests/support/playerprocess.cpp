@@ -6,9 +6,29 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 
 namespace zirbel::test {
+namespace {
+
+// An instrumented build (./test --sanitize) checks for leaks only when a program ends by
+// itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// What the address, leak and undefined-behaviour checkers write when they find a fault.
+bool holdsSanitizerReport(const QByteArray &output)
+{
+    return output.contains("ERROR: AddressSanitizer") || output.contains("ERROR: LeakSanitizer") ||
+           output.contains("runtime error:");
+}
+
+} // namespace
 
 PlayerProcess::PlayerProcess(const ProgramFolder &folder, QStringList arguments)
     : PlayerProcess(folder.executable(), std::move(arguments))
@@ -22,9 +42,17 @@ PlayerProcess::PlayerProcess(QString executable, QStringList arguments)
 PlayerProcess::~PlayerProcess()
 {
     if (m_process.state() != QProcess::NotRunning) {
+        // Ended as a session ends it, so that its leaks are looked for too.
+        if (kLeakChecked)
+            terminate(20000);
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+    // A fault the checkers found in the player fails the test that ran it, wherever the test
+    // stopped looking at the player.
+    const QByteArray output = errorOutput();
+    if (holdsSanitizerReport(output))
+        ADD_FAILURE() << "the player's sanitizer report:\n" << output.constData();
 }
 
 bool PlayerProcess::start()

@@ -6,7 +6,6 @@
 #include "playlist/pathpart.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zirbel::lyrics {
 
@@ -92,9 +91,7 @@ bool LyricAssociations::save(const QString &file)
     playlist::RemoveDuplicates(m_entries);
     follow(current);
 
-    const QByteArray text = renderAssociations(m_entries);
-    QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+    return platform::replaceFile(file, renderAssociations(m_entries));
 }
 
 void LyricAssociations::prune()

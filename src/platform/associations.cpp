@@ -1,5 +1,7 @@
 #include "platform/associations.h"
 
+#include "platform/files.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace zirbel::platform {
@@ -19,11 +20,7 @@ const QByteArray kDefaultsSection = "[Default Applications]";
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return replaceFile(path, bytes);
 }
 
 // A path as a desktop entry's Exec line quotes it: in double quotes, with ", `, $ and the

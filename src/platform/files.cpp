@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -67,6 +68,21 @@ bool isOrdinaryFile(const QString &path)
 QString ExpandShortPath(const QString &path)
 {
     return isOrdinaryFile(path) ? path : QString();
+}
+
+bool replaceFile(const QString &path, QByteArrayView bytes)
+{
+    QSaveFile out(path);
+    // Unbuffered, each write reaches the file at once: QSaveFile's commit would count
+    // neither a short write nor a failure of the flush that closing makes, and would rename
+    // a half file over the old one (a full disk does both).
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (out.write(bytes.data(), bytes.size()) != bytes.size() || ::fsync(out.handle()) != 0) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 bool renameNoReplace(const QString &from, const QString &to, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // The file-system questions the player asks, with the meanings it relies on.
@@ -18,6 +19,13 @@ bool isOrdinaryFile(const QString &path);
 // The long form of a path that may be written in short form. Paths have no short form
 // here: the path itself when it names an ordinary file, empty otherwise.
 QString ExpandShortPath(const QString &path);
+
+// Replaces the file at path with bytes in one step, so that it is always the whole old or
+// the whole new file: the bytes go to a temporary file in the same folder, are synced to
+// the disk and the temporary file is renamed over path. True only when every byte was
+// written; on any failure (a full disk, no rights) path stays as it was and the temporary
+// file is gone.
+bool replaceFile(const QString &path, QByteArrayView bytes);
 
 // Moves a file to a new path without ever replacing what is there: the test and the move
 // are one step (renameat2 with RENAME_NOREPLACE, or a hard link and an unlink on file

@@ -1,9 +1,9 @@
 #include "platform/inifile.h"
 
+#include "platform/files.h"
 #include "platform/textcodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -201,16 +201,7 @@ bool WriteIni(const QString &file, const QString &section, const QString &key, c
     };
     if (breaksLine(section) || breaksLine(key) || breaksLine(value))
         return false;
-    const QByteArray content = readWholeFile(file);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray updated = iniAssign(content, section, key, value);
-    if (out.write(updated) != updated.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return replaceFile(file, iniAssign(readWholeFile(file), section, key, value));
 }
 
 bool iniToInt(const QString &text, int &target)

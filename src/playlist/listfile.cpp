@@ -1,12 +1,12 @@
 #include "playlist/listfile.h"
 
+#include "platform/files.h"
 #include "platform/textcodec.h"
 #include "playlist/pathpart.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QUrl>
 
@@ -133,12 +133,11 @@ QByteArray renderListFile(const QStringList &paths)
 bool writeListFile(const QString &file, const QStringList &paths, bool atomically)
 {
     const QByteArray text = renderListFile(paths);
-    if (atomically) {
-        QSaveFile out(file);
-        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
-    }
+    if (atomically)
+        return platform::replaceFile(file, text);
     QFile out(file);
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size() &&
+           out.flush();
 }
 
 } // namespace zirbel::playlist

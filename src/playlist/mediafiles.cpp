@@ -27,7 +27,9 @@ CopyOutcome copyMediaFile(const QString &source, const QString &target,
     if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, a failed write shows in its result: QSaveFile's commit would not count a
+    // failure of the flush that closing makes and would keep a cut copy.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(out.errorString());
     const qint64 total = in.size();
     qint64 done = 0;

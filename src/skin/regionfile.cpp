@@ -1,7 +1,8 @@
 #include "skin/regionfile.h"
 
+#include "platform/files.h"
+
 #include <QImage>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -148,14 +149,7 @@ bool BuildRegionFile(const QImage &mask, const QString &file)
     if (mask.width() > kMaxMaskSide || mask.height() > kMaxMaskSide)
         return false;
     const QByteArray records = regionRecords(mask);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(records) != records.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return platform::replaceFile(file, records);
 }
 
 QRegion regionFromRecords(QByteArrayView bytes, const QRect &bound)

@@ -7,16 +7,73 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace zirbel::platform {
 namespace {
+
+bool existsAt(const QByteArray &path)
+{
+    struct stat status = {};
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+// A name as read with U+FFFD for unreadable bytes, each run of them as one: readers differ
+// in how many they make of a cut multi-byte sequence (QFile::decodeName, QUrl).
+QString unreadablesJoined(QString name)
+{
+    const QString two(2, QChar::ReplacementCharacter);
+    while (name.contains(two))
+        name.replace(two, QString(QChar::ReplacementCharacter));
+    return name;
+}
+
+// The entry of a folder whose name Qt reads as name, the first in byte order; empty when
+// none does.
+QByteArray entryReadAs(const QByteArray &folder, const QString &name)
+{
+    const QString wanted = unreadablesJoined(name);
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(
+        ::opendir(folder.isEmpty() ? "." : folder.constData()), &::closedir);
+    if (!dir)
+        return {};
+    QByteArray found;
+    while (const dirent *item = ::readdir(dir.get())) {
+        const QByteArray entry(item->d_name);
+        if (unreadablesJoined(QFile::decodeName(entry)) == wanted &&
+            (found.isEmpty() || entry < found))
+            found = entry;
+    }
+    return found;
+}
+
+// fileSystemPath for a path that names nothing as QFile::encodeName makes it.
+QByteArray lookUpUnreadableNames(const QString &path)
+{
+    QByteArray resolved = path.startsWith(QLatin1Char('/')) ? QByteArray("/") : QByteArray();
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        QByteArray name = QFile::encodeName(part);
+        if (part.contains(QChar::ReplacementCharacter) && !existsAt(resolved + name)) {
+            name = entryReadAs(resolved, part);
+            if (name.isEmpty())
+                return QFile::encodeName(path);
+        }
+        resolved += name;
+        if (i + 1 < parts.size())
+            resolved += '/';
+    }
+    return resolved;
+}
 
 bool isOrdinary(const QFileInfo &info)
 {
@@ -31,7 +88,7 @@ bool isOrdinaryPath(const QString &path)
     if (path.size() > slash + 1 && path[slash + 1] == QLatin1Char('.'))
         return false;
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return ::stat(fileSystemPath(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 } // namespace
@@ -63,6 +120,14 @@ bool isOrdinaryFile(const QString &path)
             return true;
     }
     return false;
+}
+
+QByteArray fileSystemPath(const QString &path)
+{
+    QByteArray encoded = QFile::encodeName(path);
+    if (!path.contains(QChar::ReplacementCharacter) || existsAt(encoded))
+        return encoded;
+    return lookUpUnreadableNames(path);
 }
 
 QString ExpandShortPath(const QString &path)

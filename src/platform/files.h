@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -15,6 +16,15 @@ QString programFolder();
 // file name are wildcards matched case-blind against the names of its folder, and the
 // path is ordinary when any match is.
 bool isOrdinaryFile(const QString &path);
+
+// The bytes of the file-system path that path names. Qt reads a name that is not valid
+// UTF-8 with a replacement character (U+FFFD) for each byte it cannot read, and
+// QFile::encodeName makes that character's own bytes of it, which name another file or
+// none: a path holding the character that names nothing as it stands is looked up again,
+// folder by folder, among the entries whose names Qt reads the same, a run of unreadable
+// bytes counting as one character (the first of them in byte order where several do).
+// Every other path is QFile::encodeName's.
+QByteArray fileSystemPath(const QString &path);
 
 // The long form of a path that may be written in short form. Paths have no short form
 // here: the path itself when it names an ordinary file, empty otherwise.

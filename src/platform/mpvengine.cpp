@@ -1,9 +1,11 @@
 #include "platform/mpvengine.h"
 
+#include "platform/files.h"
 #include "platform/mpvlibrary.h"
 #include "platform/synthesizer.h"
 
 #include <mpv/client.h>
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <QEventLoop>
@@ -438,11 +440,12 @@ bool MpvEngine::open(const QString &path)
         fileOptions = "cdrom-device=" + QFile::encodeName(drive);
     } else {
         // mpv would expand a folder into a playlist and wait forever on a FIFO: only regular
-        // files (through links) are media here.
-        const QFileInfo info(path);
-        if (!info.isFile())
+        // files (through links) are media here. A name Qt cannot read back is found by its
+        // bytes.
+        target = fileSystemPath(QFileInfo(path).absoluteFilePath());
+        struct stat status = {};
+        if (::stat(target.constData(), &status) != 0 || !S_ISREG(status.st_mode))
             return false;
-        target = QFile::encodeName(info.absoluteFilePath());
     }
     std::unique_ptr<ByteSource> synthesized;
     if (!audioCd && m_synthesizer && m_synthesizer->handles(path)) {

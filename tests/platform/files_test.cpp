@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "support/mediamaker.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zirbel::platform;
 using zirbel::test::writeFile;
@@ -33,4 +38,45 @@ TEST(Files, OrdinaryFilesAreRegularVisibleFilesWithWildcards)
         const QString name = QString::fromUtf8(c.name);
         EXPECT_EQ(isOrdinaryFile(name.isEmpty() ? QString() : base + name), c.ordinary) << c.name;
     }
+}
+
+// Names that are not valid UTF-8 come to the player as Qt reads them, with U+FFFD for each
+// byte it cannot read; the file system path is found again by the bytes.
+TEST(Files, NamesQtCannotReadBackAreFoundByTheirBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    const QByteArray folder = base + "caf\xe9 \xe4\xb8"; // Latin-1, a cut character
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray song = folder + "/song \xff.mp3";
+    const QByteArray other = folder + "/song \xfe.mp3"; // read the same: the first in byte order
+    const QByteArray clean = base + "real \xef\xbf\xbd.mp3"; // a true U+FFFD in valid UTF-8
+    for (const QByteArray &file : {song, other, clean}) {
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << file.constData();
+        ::close(fd);
+    }
+    ASSERT_EQ(QFile::decodeName(song), QFile::decodeName(other));
+
+    struct Case
+    {
+        const char *what;
+        QString path;
+        QByteArray bytes;
+    } cases[] = {
+        {"folder and file read with U+FFFD", QFile::decodeName(other), other},
+        {"a real U+FFFD stands as it is", QFile::decodeName(clean), clean},
+        {"a name that reads the same nowhere", QFile::decodeName(folder + "/gone \xff.mp3"),
+         QFile::encodeName(QFile::decodeName(folder + "/gone \xff.mp3"))},
+        {"a relative path", QFile::decodeName("./" + other.mid(1)), "./" + other.mid(1)},
+    };
+    const QString root = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral("/"));
+    for (const Case &c : cases)
+        EXPECT_EQ(fileSystemPath(c.path), c.bytes) << c.what;
+    QDir::setCurrent(root);
+
+    EXPECT_TRUE(isOrdinaryFile(QFile::decodeName(song)));
+    EXPECT_FALSE(isOrdinaryFile(QFile::decodeName(folder)));
+    EXPECT_TRUE(zirbel::test::removeContents(dir.path()));
 }

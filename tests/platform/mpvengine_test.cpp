@@ -124,6 +124,7 @@ protected:
 
     static void TearDownTestSuite()
     {
+        test::removeContents(s_media->path());
         delete s_media;
         s_media = nullptr;
     }
@@ -389,6 +390,57 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
             << c.what;
     }
     // The engine still opens the next medium.
+    EXPECT_TRUE(m_engine.open(s_tone));
+}
+
+// Damaged and awkward media: an empty file does not open; a cut-off MP3 opens and plays what
+// it holds to an end the player sees; a name that is not valid UTF-8 and a path of 4,000
+// characters open the very file.
+TEST_F(MpvEngineTest, DamagedMediaFailTheOpenOrPlayWhatTheyHold)
+{
+    const QString empty = s_media->filePath(QStringLiteral("empty.mp3"));
+    ASSERT_TRUE(test::writeFile(empty, QByteArray()));
+    const QString cut = s_media->filePath(QStringLiteral("cut off.mp3"));
+    ASSERT_TRUE(test::makeTruncatedMp3(cut, 8, 0.3));
+    const QString latin = s_media->filePath(QStringLiteral("latin.mp3"));
+    ASSERT_TRUE(test::makeTone(latin, 3));
+    const QString unreadable = test::renameToBytes(latin, "caf\xe9 \xff.mp3");
+    ASSERT_TRUE(unreadable.contains(QChar::ReplacementCharacter));
+    const QString deep = test::makeLongPath(s_media->filePath(QStringLiteral("deep")), 4000,
+                                            QStringLiteral("deep.mp3"));
+    ASSERT_EQ(deep.size(), 4000);
+    ASSERT_TRUE(test::makeTone(deep, 2));
+
+    struct Case
+    {
+        const char *what;
+        QString path;
+        bool opens;
+        qint64 length; // about, when it opens
+    };
+    const Case cases[] = {
+        {"zero-byte file", empty, false, 0},
+        {"truncated MP3", cut, true, 8000},
+        {"name with invalid UTF-8 bytes", unreadable, true, 3000},
+        {"path of 4,000 characters", deep, true, 2000},
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(m_engine.open(c.path), c.opens) << c.what;
+        EXPECT_LT(clock.elapsed(), 5000) << c.what << ": decided, not timed out";
+        if (!c.opens) {
+            EXPECT_FALSE(m_engine.isOpen()) << c.what;
+            continue;
+        }
+        // Within a tenth of a second: mpv estimates a cut-off file's length from its header.
+        EXPECT_NEAR(m_engine.length(), c.length, 100) << c.what;
+        m_engine.play(0, std::nullopt);
+        EXPECT_TRUE(waitFor([&] { return m_engine.position() >= m_engine.length(); }, 15000))
+            << c.what << ": played to " << m_engine.position() << " of " << m_engine.length();
+        m_engine.close();
+    }
+    // And the engine opens the next medium as ever.
     EXPECT_TRUE(m_engine.open(s_tone));
 }
 

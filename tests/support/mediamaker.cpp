@@ -2,7 +2,12 @@
 
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
+#include <cstdio>
+#include <ftw.h>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -30,6 +35,46 @@ bool makeTone(const QString &path, double seconds, int frequencyHz)
                        .arg(seconds),
                    QStringLiteral("-ac"), QStringLiteral("2")},
                   path);
+}
+
+bool makeTruncatedMp3(const QString &path, double seconds, double keep)
+{
+    if (!makeTone(path, seconds))
+        return false;
+    QFile file(path);
+    return file.resize(qint64(double(file.size()) * keep));
+}
+
+QString makeLongPath(const QString &folder, int length, const QString &name)
+{
+    QString path = folder;
+    const int end = length - int(name.size()) - 1;
+    while (path.size() < end) {
+        // Each folder leaves room for the next "/x" or for the name.
+        const int left = end - int(path.size()) - 1;
+        const int size = left > 200 ? std::min(200, left - 2) : left;
+        path += QLatin1Char('/') + QString(size, QLatin1Char('d'));
+    }
+    if (path.size() != end || !QDir().mkpath(path))
+        return {};
+    return path + QLatin1Char('/') + name;
+}
+
+QString renameToBytes(const QString &path, const QByteArray &name)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = from.left(from.lastIndexOf('/') + 1) + name;
+    if (::rename(from.constData(), to.constData()) != 0)
+        return {};
+    return QFile::decodeName(to);
+}
+
+bool removeContents(const QString &folder)
+{
+    const auto remove = [](const char *path, const struct stat *, int, FTW *walk) {
+        return walk->level == 0 ? 0 : ::remove(path);
+    };
+    return ::nftw(QFile::encodeName(folder).constData(), remove, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 bool makeVideo(const QString &path, double seconds, QSize size)

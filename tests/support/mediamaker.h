@@ -12,6 +12,20 @@ namespace zirbel::test {
 bool makeTone(const QString &path, double seconds, int frequencyHz = 440);
 bool makeVideo(const QString &path, double seconds, QSize size = QSize(320, 240));
 
+// Awkward media for the failure paths.
+// An MP3 of `seconds` cut off after `keep` (0..1) of its bytes, as a download that broke off.
+bool makeTruncatedMp3(const QString &path, double seconds, double keep);
+// Under folder, a path of exactly `length` characters ending in "/" + name: nested folders
+// (names of at most 200 ASCII characters) that exist. Empty when they cannot be made.
+QString makeLongPath(const QString &folder, int length, const QString &name);
+// Renames a file within its folder to a name of raw bytes (any but "/" and NUL, such as
+// Latin-1 text that is not valid UTF-8). Returns the new path as Qt reads it (each byte it
+// cannot read as U+FFFD), empty on failure.
+QString renameToBytes(const QString &path, const QByteArray &name);
+// Empties a folder, names Qt cannot read included: Qt's listings pass such names by, so
+// QTemporaryDir would leave them behind.
+bool removeContents(const QString &folder);
+
 // A MIDI note: when it starts and how long it sounds (ms), its key and its instrument.
 struct MidiNote
 {

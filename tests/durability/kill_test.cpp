@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -237,6 +239,19 @@ TEST_P(KillTest, EveryKillLeavesTheOldOrTheNewFiles)
         QStringList extra = filesUnder(folder);
         for (const QString &file : filesOfFolder(write))
             extra.removeOne(file);
+        // A kill in the one system call between naming the finished temporary file and
+        // renaming it over the old one leaves it under NAME.XXXXXX: harmless (the old file is
+        // whole), and no write removes it, since a name of that form may be the user's.
+        for (const QString &file : written) {
+            const QRegularExpression named(QRegularExpression::anchoredPattern(
+                QRegularExpression::escape(file) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+            for (qsizetype i = extra.size() - 1; i >= 0; --i) {
+                if (named.match(extra[i]).hasMatch()) {
+                    leftBehind << extra[i];
+                    QFile::remove(folder + u'/' + extra.takeAt(i));
+                }
+            }
+        }
         if (!extra.isEmpty()) {
             leftBehind += extra;
             // The next write takes up what the kill left: afterwards the folder holds its

@@ -24,18 +24,6 @@ using namespace zirbel::test;
 
 namespace {
 
-bool playing(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && !mine.first().corked;
-}
-
-bool corked(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && mine.first().corked;
-}
-
 enum class Outcome {
     Removed,       // the failed-open rule: off the list, the next entry plays
     Plays,         // plays to where it can; Next goes on

@@ -27,18 +27,6 @@ void press(const QString &window, const char *key)
     ASSERT_TRUE(typeKey(window, QLatin1String(key)));
 }
 
-bool corked(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && mine.first().corked;
-}
-
-bool playing(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && !mine.first().corked;
-}
-
 TEST(Keys, NextPreviousPauseAndQuitThenTheNextStartResumesPaused)
 {
     ProgramFolder folder;

@@ -34,12 +34,6 @@ namespace {
 // The playlist window's list: yellow text on RGB (128, 64, 64).
 const QColor kListBack(128, 64, 64);
 
-bool playing(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && !mine.first().corked;
-}
-
 // The entries of list.m3u as the player wrote it: GB18030, one path per CR LF line.
 QStringList savedList(const ProgramFolder &folder)
 {

@@ -21,12 +21,6 @@ using zirbel::platform::toAnsi;
 
 namespace {
 
-bool playing(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && !mine.first().corked;
-}
-
 class SearchEndToEnd : public ::testing::Test
 {
 protected:

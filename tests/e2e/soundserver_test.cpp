@@ -18,18 +18,6 @@ using namespace zirbel::test;
 
 namespace {
 
-bool playing(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && !mine.first().corked;
-}
-
-bool corked(qint64 pid)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && mine.first().corked;
-}
-
 // The position the player shows, in seconds, as the desktop's media controls read it; -1
 // when it cannot be read.
 double shownPosition()

@@ -38,6 +38,18 @@ QList<SinkInput> sinkInputsOf(qint64 pid)
     return mine;
 }
 
+bool playing(qint64 pid)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && !mine.first().corked;
+}
+
+bool corked(qint64 pid)
+{
+    const QList<SinkInput> mine = sinkInputsOf(pid);
+    return !mine.isEmpty() && mine.first().corked;
+}
+
 int sinkVolumePercent()
 {
     QByteArray out;

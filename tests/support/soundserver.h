@@ -15,6 +15,10 @@ struct SinkInput
 QList<SinkInput> sinkInputs();
 // The player's streams (by process id).
 QList<SinkInput> sinkInputsOf(qint64 pid);
+// Whether the player's first stream is there and running (playing) or there and paused
+// (corked).
+bool playing(qint64 pid);
+bool corked(qint64 pid);
 
 // The volume of the null sink in percent (its loudest channel); -1 when it cannot be read.
 int sinkVolumePercent();

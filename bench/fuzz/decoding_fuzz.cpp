@@ -149,17 +149,15 @@ void checkListLines(const QString &text, QByteArrayView bytes)
     for (qsizetype i = 0; i < lines.size(); ++i)
         checkLine(raw[i], lines[i], folder.dir.path());
 
-    // The player's own list of those paths reads back as them, unless its code-page bytes
-    // happen to be valid UTF-8 (the list then reads as UTF-8, as other programs' lists do).
+    // The player's own list of those paths reads back as them, also where its code-page
+    // bytes happen to be valid UTF-8 (paths with characters the code page has no bytes for
+    // left out).
     QStringList paths;
     for (const QString &line : std::as_const(lines)) {
         if (line.startsWith(QLatin1Char('/')) && !line.contains(QChar(0)) &&
-            !hasLoneSurrogate(line))
+            !hasLoneSurrogate(line) && throughCodePage(line) == line)
             paths << line;
     }
-    const QByteArray own = zirbel::playlist::renderListFile(paths);
-    if (decodeText(own) != fromAnsi(own))
-        return;
     require(zirbel::playlist::writeListFile(folder.list, paths, false), "the list is written");
     QStringList reread;
     require(zirbel::playlist::readListLines(folder.list, reread) && reread == paths,

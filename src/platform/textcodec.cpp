@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <optional>
 
 namespace zirbel::platform {
 namespace {
@@ -140,24 +141,54 @@ qsizetype ansiCharLength(QByteArrayView bytes, qsizetype pos)
     return 1;
 }
 
+namespace {
+
+// U+FEFF in the code page.
+constexpr char kAnsiMark[] = "\x84\x31\x95\x33";
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The text of bytes that hold a byte outside ASCII and are valid UTF-8; nothing otherwise.
+std::optional<QString> readAsUtf8(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 QString decodeText(QByteArrayView bytes)
 {
+    if (bytes.startsWith(QByteArrayView(kAnsiMark)))
+        return fromAnsi(bytes.sliced(4));
     if (const std::optional<QStringConverter::Encoding> marked =
             QStringConverter::encodingForData(bytes)) {
         // The decoder drops the mark itself.
         QStringDecoder decoder(*marked);
         return decoder.decode(bytes);
     }
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80;
-    });
-    if (!ascii) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
+    if (std::optional<QString> text = readAsUtf8(bytes))
+        return *std::move(text);
     return fromAnsi(bytes);
+}
+
+QByteArray encodeText(const QString &text)
+{
+    QByteArray bytes = toAnsi(text);
+    // A text that starts with what reads as a mark needs the mark too, or the start is lost.
+    if (readAsUtf8(bytes) || QStringConverter::encodingForData(bytes) ||
+        bytes.startsWith(QByteArrayView(kAnsiMark)))
+        bytes.prepend(kAnsiMark, 4);
+    return bytes;
 }
 
 QByteArrayView cutAnsi(QByteArrayView bytes, qsizetype maxBytes)

@@ -25,10 +25,17 @@ qsizetype ansiLength(const QString &text);
 qsizetype ansiCharLength(QByteArrayView bytes, qsizetype pos);
 
 // The text of a file another program may have written (M3U lists, LRC lyrics): a
-// byte-order mark decides (UTF-8, UTF-16 or UTF-32, the mark dropped); else bytes that are
-// valid UTF-8 and hold a byte outside ASCII are UTF-8; else the code page. Linux tools
-// write UTF-8, the player's own files and older lists are in the code page.
+// byte-order mark decides (UTF-8, UTF-16, UTF-32 or the code page's own, the mark
+// dropped); else bytes that are valid UTF-8 and hold a byte outside ASCII are UTF-8; else
+// the code page. Linux tools write UTF-8, the player's own files and older lists are in
+// the code page.
 QString decodeText(QByteArrayView bytes);
+
+// The bytes of a text file the player writes for decodeText to read (M3U lists): the code
+// page. Where those bytes happen to be valid UTF-8 as well ("路" is C2 B7, which UTF-8
+// reads as "·"), decodeText would read another text, so the code page's byte-order mark
+// goes first; every other text is written without one, as other programs expect.
+QByteArray encodeText(const QString &text);
 
 // The longest prefix of at most maxBytes bytes that ends on a character boundary.
 QByteArrayView cutAnsi(QByteArrayView bytes, qsizetype maxBytes);

@@ -122,12 +122,12 @@ bool ReadListFile(const QString &file, QStringList &target)
 
 QByteArray renderListFile(const QStringList &paths)
 {
-    QByteArray text;
+    QString text;
     for (const QString &path : paths) {
-        text += platform::toAnsi(path);
-        text += "\r\n";
+        text += path;
+        text += QLatin1String("\r\n");
     }
-    return text;
+    return platform::encodeText(text);
 }
 
 bool writeListFile(const QString &file, const QStringList &paths, bool atomically)

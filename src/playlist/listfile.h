@@ -27,7 +27,8 @@ bool readListLines(const QString &file, QStringList &lines, QString *identity = 
 // stay.
 bool ReadListFile(const QString &file, QStringList &target);
 
-// The file text of a list: every path followed by CR LF, in the code page.
+// The file text of a list: every path followed by CR LF, in the code page (with its
+// byte-order mark where the bytes would otherwise read back as UTF-8).
 QByteArray renderListFile(const QStringList &paths);
 
 // Writes the list to the file (created or emptied). With `atomically`, the text goes to a

@@ -86,10 +86,38 @@ TEST(TextCodec, DecodesForeignTextsByMarkThenUtf8ThenCodePage)
         {"plain ASCII", QByteArrayLiteral("a\nb"), QStringLiteral("a\nb")},
         {"a cut UTF-8 character reads in the code page", text.toUtf8().first(2),
          fromAnsi(text.toUtf8().first(2))},
+        {"the code page with its mark", QByteArray("\x84\x31\x95\x33") + gbk, text},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(decodeText(c.bytes), c.expected);
+    }
+}
+
+// What the player writes reads back as it was, whatever its code-page bytes look like;
+// only a text whose bytes are valid UTF-8 too (or start like a mark) carries the mark.
+TEST(TextCodec, WrittenTextReadsBackAndCarriesAMarkOnlyWhereItMustDecide)
+{
+    const QByteArray mark("\x84\x31\x95\x33");
+    struct Case
+    {
+        const char *what;
+        QString text;
+        bool marked;
+    } cases[] = {
+        {"ASCII", QStringLiteral("/music/a.mp3\r\n"), false},
+        {"GBK bytes that are not UTF-8", QStringLiteral("/music/歌曲.mp3\r\n"), false},
+        // 路 is C2 B7 and 猫 C3 A8 in the code page: valid UTF-8 for "·" and "è".
+        {"code-page bytes that are valid UTF-8", QStringLiteral("/music/路 猫.mp3\r\n"), true},
+        {"a text that starts with the mark's character", QStringLiteral("\uFEFFa"), true},
+        {"an empty text", QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = encodeText(c.text);
+        EXPECT_EQ(decodeText(bytes), c.text);
+        EXPECT_EQ(bytes.startsWith(mark), c.marked);
+        EXPECT_EQ(bytes.sliced(c.marked ? 4 : 0), toAnsi(c.text));
     }
 }
 

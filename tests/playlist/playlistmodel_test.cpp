@@ -200,6 +200,13 @@ TEST_F(PlaylistFiles, AMissingListFailsAndASavedListReadsBack)
               zirbel::platform::toAnsi(paths.join(QStringLiteral("\r\n"))) + "\r\n");
     EXPECT_TRUE(ReadListFile(at("saved.m3u"), target));
     EXPECT_EQ(target, paths.first(2)) << "entries whose files are gone are written but not read";
+
+    // A list whose code-page bytes are valid UTF-8 as well still reads back as written.
+    ASSERT_TRUE(writeFile(at("路.mp3"), "x"));
+    ASSERT_TRUE(writeListFile(at("saved.m3u"), {at("路.mp3")}, true));
+    target.clear();
+    EXPECT_TRUE(ReadListFile(at("saved.m3u"), target));
+    EXPECT_EQ(target, QStringList{at("路.mp3")});
 }
 
 TEST_F(PlaylistFiles, ModelKeepsDisplayEntriesNumberedAndStopsAtTheEntryLimit)

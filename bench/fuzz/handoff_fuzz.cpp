@@ -11,8 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -35,12 +35,13 @@ struct Link
         require(dir.isValid(), "the folder is made");
         require(link.handOffOrServe(QStringLiteral("show")) == InstanceLink::Outcome::Serving,
                 "the first link serves");
-        server = link.findChild<QLocalServer *>();
-        require(server != nullptr, "the link has a server");
+        listener = link.findChild<QSocketNotifier *>(QStringLiteral("handOffListener"));
+        require(listener != nullptr, "the link listens");
         QObject::connect(&link, &InstanceLink::commandReceived,
                          [this](const QString &command) { received.push_back(command); });
-        // Connected after the link's own handler, so it counts peers already taken.
-        QObject::connect(server, &QLocalServer::newConnection, [this] { ++accepted; });
+        // Connected after the link's own handler, so it counts turns in which the link took
+        // the peers waiting; the fuzzer's peers come one at a time.
+        QObject::connect(listener, &QSocketNotifier::activated, [this] { ++accepted; });
     }
 
     // Runs the server's side until `peers` peers were taken and each is done with.
@@ -50,7 +51,8 @@ struct Link
         for (;;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (accepted >= peers && server->findChildren<QLocalSocket *>().isEmpty())
+            if (accepted >= peers &&
+                link.findChildren<QObject *>(QStringLiteral("handOffPeer")).isEmpty())
                 return;
             require(!deadline.hasExpired(), "the link is done with a peer within 5 s");
         }
@@ -59,7 +61,7 @@ struct Link
     QCoreApplication app{argc, argv};
     QTemporaryDir dir;
     InstanceLink link{dir.path()};
-    QLocalServer *server = nullptr;
+    QSocketNotifier *listener = nullptr;
     std::vector<QString> received;
     int accepted = 0;
 };

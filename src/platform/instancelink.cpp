@@ -2,57 +2,205 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zirbel::platform {
 namespace {
 
-const char *const kBufferProperty = "zirbelHandOff";
+// A socket descriptor closed when it goes out of scope.
+struct Descriptor
+{
+    explicit Descriptor(int descriptor)
+        : fd(descriptor)
+    {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+
+    int fd;
+};
+
+int streamSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// The socket address of path; none when the path does not fit, since a cut path would name
+// another file.
+std::optional<sockaddr_un> addressOf(const QByteArray &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.contains('\0') || size_t(path.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
+const sockaddr *asAddress(const sockaddr_un &address)
+{
+    return reinterpret_cast<const sockaddr *>(&address);
+}
+
+// Waits until fd is ready for events; false when the deadline passed first.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR || deadline.hasExpired())
+            return false;
+    }
+}
+
+enum class Reach {
+    // A server took the connection.
+    Answered,
+    // Nobody listens on the path, or nothing is there.
+    Stale,
+    // Something is there but does not take the connection in time, or may not be opened.
+    NoAnswer,
+};
+
+Reach connectTo(int fd, const sockaddr_un &address, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        if (::connect(fd, asAddress(address), sizeof address) == 0)
+            return Reach::Answered;
+        if (errno == ECONNREFUSED || errno == ENOENT)
+            return Reach::Stale;
+        if ((errno != EAGAIN && errno != EINTR) || deadline.hasExpired())
+            return Reach::NoAnswer;
+        // A server whose queue of waiting peers is full: it is there and gets until the
+        // deadline to make room.
+        ::poll(nullptr, 0, int(qMin<qint64>(10, qMax<qint64>(0, deadline.remainingTime()))));
+    }
+}
+
+// Sends all of bytes before the deadline, in as many pieces as the socket takes them; a
+// peer gone raises no SIGPIPE.
+bool sendAll(int fd, QByteArrayView bytes, const QDeadlineTimer &deadline)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t sent = ::send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (sent > 0)
+            bytes = bytes.sliced(sent);
+        else if (sent < 0 && errno == EINTR)
+            continue;
+        else if (sent < 0 && errno == EAGAIN && waitFor(fd, POLLOUT, deadline))
+            continue;
+        else
+            return false;
+    }
+    return true;
+}
 
 // Only the user who runs the player may hand it anything; the socket's access rights say
 // the same, this is checked anyway on every peer.
-bool peerIsThisUser(const QLocalSocket &peer)
+bool peerIsThisUser(int fd)
 {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(int(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
-        0)
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
     return credentials.uid == ::getuid();
 }
 
-// A peer cut off: what it said is dropped and it is heard no more.
-void refuse(QLocalSocket &peer)
-{
-    peer.setProperty(kBufferProperty, QVariant());
-    peer.abort();
-    peer.deleteLater();
-}
-
-// Adds what the peer sent to what it said so far; no more than a command can hold is read.
-void take(QLocalSocket &peer)
-{
-    const QVariant said = peer.property(kBufferProperty);
-    if (!said.isValid())
-        return;
-    QByteArray buffer = said.toByteArray();
-    buffer += peer.read(kHandOffBytes + 1 - buffer.size());
-    if (buffer.size() > kHandOffBytes) {
-        refuse(peer);
-        return;
-    }
-    peer.setProperty(kBufferProperty, buffer);
-}
-
 } // namespace
+
+// A peer taken from the listening socket and what it has said so far. It has kHandOffMs to
+// say its command and go; one that says more than a command can hold, or takes longer, is
+// cut off and changes nothing.
+class InstanceLink::Peer : public QObject
+{
+public:
+    Peer(int fd, InstanceLink *link)
+        : QObject(link)
+        , m_fd(fd)
+        , m_link(link)
+        , m_readable(fd, QSocketNotifier::Read)
+    {
+        setObjectName(QStringLiteral("handOffPeer"));
+        connect(&m_readable, &QSocketNotifier::activated, this, &Peer::read);
+        m_limit.setSingleShot(true);
+        connect(&m_limit, &QTimer::timeout, this, [this] { end(false); });
+        m_limit.start(kHandOffMs);
+    }
+
+    ~Peer() override { hangUp(); }
+
+    // Adds what the peer sent to what it said; no more than a command can hold is read.
+    // The peer closing its end ends what it says.
+    void read()
+    {
+        char chunk[kHandOffBytes + 1];
+        for (;;) {
+            const ssize_t got = ::recv(m_fd, chunk, size_t(kHandOffBytes + 1 - m_said.size()), 0);
+            if (got > 0) {
+                m_said.append(chunk, got);
+                if (m_said.size() > kHandOffBytes)
+                    return end(false);
+            } else if (got == 0) {
+                return end(true);
+            } else if (errno != EINTR) {
+                if (errno != EAGAIN)
+                    end(false);
+                return;
+            }
+        }
+    }
+
+private:
+    void hangUp()
+    {
+        if (m_fd < 0)
+            return;
+        m_limit.stop();
+        m_readable.setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    // Nothing of the peer is touched after the command is reported: whoever hears it may
+    // end the link.
+    void end(bool whole)
+    {
+        hangUp();
+        deleteLater();
+        if (!whole)
+            return;
+        if (const std::optional<QString> command = handOffCommand(m_said))
+            emit m_link->commandReceived(*command);
+    }
+
+    int m_fd;
+    InstanceLink *m_link;
+    QByteArray m_said;
+    QSocketNotifier m_readable;
+    QTimer m_limit;
+};
 
 std::optional<QString> handOffCommand(const QByteArray &bytes)
 {
@@ -74,9 +222,7 @@ InstanceLink::InstanceLink(QString folder, QObject *parent)
 
 InstanceLink::~InstanceLink()
 {
-    // Closing removes the socket file, so the next start serves at once.
-    if (m_server)
-        m_server->close();
+    stopServing();
 }
 
 QString InstanceLink::defaultFolder()
@@ -95,82 +241,96 @@ InstanceLink::Outcome InstanceLink::handOffOrServe(const QString &command)
 {
     if (m_folder.isEmpty())
         return Outcome::Unavailable;
+    const QByteArray path = QFile::encodeName(socketPath());
+    const std::optional<sockaddr_un> address = addressOf(path);
+    if (!address)
+        return Outcome::Unavailable;
     // Held while deciding: a start that races this one waits, then finds the server.
     QLockFile lock(QDir(m_folder).filePath(QStringLiteral("zirbel-instance.lock")));
     lock.setStaleLockTime(10000);
     const bool locked = lock.tryLock(3000);
 
     const QDeadlineTimer deadline(kHandOffMs);
-    QLocalSocket peer;
-    peer.connectToServer(socketPath());
-    if (peer.waitForConnected(int(deadline.remainingTime()))) {
-        const QByteArray bytes = command.toUtf8();
-        peer.write(bytes);
-        while (peer.bytesToWrite() > 0 && !deadline.hasExpired())
-            peer.waitForBytesWritten(int(deadline.remainingTime()));
-        peer.disconnectFromServer();
-        if (peer.state() != QLocalSocket::UnconnectedState)
-            peer.waitForDisconnected(int(qMax<qint64>(0, deadline.remainingTime())));
-        return Outcome::HandedOver;
+    Reach reach = Reach::NoAnswer;
+    {
+        const Descriptor peer(streamSocket());
+        if (peer.fd < 0)
+            return Outcome::Unavailable;
+        reach = connectTo(peer.fd, *address, deadline);
+        if (reach == Reach::Answered) {
+            sendAll(peer.fd, command.toUtf8(), deadline);
+            return Outcome::HandedOver;
+        }
     }
     // Only a socket nobody listens on is stale and may be replaced: a server that is there
     // but slow keeps its socket.
-    const QLocalSocket::LocalSocketError error = peer.error();
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
+    if (reach != Reach::Stale || !locked)
         return Outcome::Unavailable;
-    if (!locked)
-        return Outcome::Unavailable;
-    return serve() ? Outcome::Serving : Outcome::Unavailable;
+    return serve(path) ? Outcome::Serving : Outcome::Unavailable;
 }
 
-bool InstanceLink::serve()
+bool InstanceLink::serve(const QByteArray &path)
 {
-    QLocalServer::removeServer(socketPath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath())) {
-        delete m_server;
-        m_server = nullptr;
+    const sockaddr_un address = *addressOf(path);
+    ::unlink(path.constData());
+    Descriptor listener(streamSocket());
+    if (listener.fd < 0)
+        return false;
+    // The socket is this user's alone before anyone can connect: the file takes the mode of
+    // the socket it is bound for, and is set once more before the socket listens.
+    if (::fchmod(listener.fd, S_IRUSR | S_IWUSR) != 0 ||
+        ::bind(listener.fd, asAddress(address), sizeof address) != 0)
+        return false;
+    struct stat file = {};
+    if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::lstat(path.constData(), &file) != 0 || ::listen(listener.fd, SOMAXCONN) != 0) {
+        ::unlink(path.constData());
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceLink::accept);
+    m_listener = listener.release();
+    m_servedPath = path;
+    m_servedDevice = file.st_dev;
+    m_servedInode = file.st_ino;
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    m_listening->setObjectName(QStringLiteral("handOffListener"));
+    connect(m_listening, &QSocketNotifier::activated, this, &InstanceLink::accept);
     return true;
 }
 
 void InstanceLink::accept()
 {
-    while (QLocalSocket *peer = m_server->nextPendingConnection()) {
-        if (!peerIsThisUser(*peer)) {
-            peer->abort();
-            peer->deleteLater();
+    const QPointer<InstanceLink> alive(this);
+    while (alive) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            // Every waiting peer taken; on any other failure the next turn tries again.
+            return;
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
             continue;
         }
-        // A peer has one second to say its command and go; one that says more than a
-        // command can hold, or takes longer, is cut off and changes nothing.
-        peer->setProperty(kBufferProperty, QByteArray());
-        auto *limit = new QTimer(peer);
-        limit->setSingleShot(true);
-        connect(limit, &QTimer::timeout, peer, [peer] { refuse(*peer); });
-        limit->start(kHandOffMs);
-        connect(peer, &QLocalSocket::readyRead, this, [peer] { take(*peer); });
-        connect(peer, &QLocalSocket::disconnected, this, [this, peer] { finish(peer); });
         // What arrived before the connection was taken is read at once.
-        take(*peer);
-        if (peer->state() == QLocalSocket::UnconnectedState)
-            finish(peer);
+        (new Peer(fd, this))->read();
     }
 }
 
-void InstanceLink::finish(QLocalSocket *peer)
+void InstanceLink::stopServing()
 {
-    take(*peer);
-    const QVariant buffer = peer->property(kBufferProperty);
-    peer->setProperty(kBufferProperty, QVariant());
-    peer->deleteLater();
-    if (!buffer.isValid())
+    if (m_listener < 0)
         return;
-    if (const std::optional<QString> command = handOffCommand(buffer.toByteArray()))
-        emit commandReceived(*command);
+    delete m_listening;
+    m_listening = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    // The socket file goes with its player, so the next start serves at once; a file another
+    // player put there since stays.
+    struct stat file = {};
+    if (::lstat(m_servedPath.constData(), &file) == 0 && file.st_dev == m_servedDevice &&
+        file.st_ino == m_servedInode)
+        ::unlink(m_servedPath.constData());
 }
 
 } // namespace zirbel::platform

@@ -5,8 +5,7 @@
 
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace zirbel::platform {
 
@@ -18,10 +17,11 @@ constexpr int kHandOffMs = 1000;
 // most kHandOffBytes long. Anything else is no command.
 std::optional<QString> handOffCommand(const QByteArray &bytes);
 
-// The link between the running player and a second start: a local socket that only this
-// user can open, in the user's runtime folder. A start connects first: when a running
+// The link between the running player and a second start: a local stream socket that only
+// this user can open, in the user's runtime folder. A start connects first: when a running
 // player answers it hands its command over; otherwise it serves the link itself. A lock
-// file keeps two starts that race from both deciding to serve.
+// file keeps two starts that race from both deciding to serve. Plain POSIX sockets on the
+// event loop: the player links no network library for it.
 class InstanceLink : public QObject
 {
     Q_OBJECT
@@ -39,8 +39,9 @@ public:
         HandedOver,
         // No player runs: this one serves the link now.
         Serving,
-        // Neither: the link could not be used (no runtime folder, a socket that neither
-        // answers nor is stale). The start goes on without a link.
+        // Neither: the link could not be used (no runtime folder, a path too long for a
+        // socket, a socket that neither answers nor is stale). The start goes on without a
+        // link.
         Unavailable,
     };
     // Sends command to a running player, or starts serving when none runs. The whole
@@ -52,12 +53,19 @@ signals:
     void commandReceived(const QString &command);
 
 private:
-    bool serve();
+    class Peer;
+
+    bool serve(const QByteArray &path);
     void accept();
-    void finish(QLocalSocket *peer);
+    void stopServing();
 
     QString m_folder;
-    QLocalServer *m_server = nullptr;
+    // The listening socket and the file it is bound to, while this link serves.
+    int m_listener = -1;
+    QSocketNotifier *m_listening = nullptr;
+    QByteArray m_servedPath;
+    quint64 m_servedDevice = 0;
+    quint64 m_servedInode = 0;
 };
 
 } // namespace zirbel::platform

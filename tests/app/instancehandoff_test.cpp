@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace zirbel;
 using platform::InstanceLink;
 
@@ -105,6 +109,63 @@ TEST_F(HandOffTest, ASecondStartHandsItsCommandToTheFirst)
     const QFile::Permissions others = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
                                       QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
     EXPECT_EQ(QFileInfo(first->socketPath()).permissions() & others, QFile::Permissions());
+
+    // A command that comes in pieces, the link reading between them, arrives whole.
+    m_received.clear();
+    QLocalSocket peer;
+    peer.connectToServer(first->socketPath());
+    ASSERT_TRUE(peer.waitForConnected(1000));
+    for (const char *piece : {"/tmp/", "b c", ".mp3"}) {
+        peer.write(piece);
+        peer.flush();
+        pump(100);
+    }
+    peer.disconnectFromServer();
+    EXPECT_TRUE(eventually([&] {
+        return m_received == QStringList{QStringLiteral("/tmp/b c.mp3")};
+    })) << m_received.join(u'|').toStdString();
+}
+
+TEST_F(HandOffTest, ASocketPathThatDoesNotFitASocketAddressLeavesTheStartWithoutALink)
+{
+    // The socket's path is the folder and "/zirbel-instance": 107 bytes fit the address,
+    // 108 would be cut.
+    const qsizetype fitting = 107 - qsizetype(sizeof "/zirbel-instance" - 1);
+    const qsizetype filler = fitting - m_dir.path().toUtf8().size() - 1;
+    ASSERT_GT(filler, 0) << "the temporary folder's path is too long for this test";
+    for (const qsizetype extra : {0, 1}) {
+        const QString folder = m_dir.filePath(QString(filler + extra, u'a'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        InstanceLink link(folder);
+        EXPECT_EQ(link.handOffOrServe(QStringLiteral("show")),
+                  extra == 0 ? InstanceLink::Outcome::Serving : InstanceLink::Outcome::Unavailable)
+            << extra;
+        EXPECT_EQ(QFileInfo::exists(link.socketPath()), extra == 0) << extra;
+    }
+}
+
+TEST_F(HandOffTest, ASocketThatIsThereButDoesNotAnswerIsKept)
+{
+    // A server that takes no more peers: its queue holds one waiting peer already.
+    const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("zirbel-instance")));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.toStdString().copy(address.sun_path, sizeof address.sun_path - 1);
+    const auto *where = reinterpret_cast<const sockaddr *>(&address);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_EQ(::bind(server, where, sizeof address), 0);
+    ASSERT_EQ(::listen(server, 0), 0);
+    ASSERT_EQ(::connect(waiting, where, sizeof address), 0);
+
+    InstanceLink second(m_dir.path());
+    EXPECT_EQ(second.handOffOrServe(QStringLiteral("show")), InstanceLink::Outcome::Unavailable);
+    // The server still holds its socket and its waiting peer.
+    const int taken = ::accept(server, nullptr, nullptr);
+    EXPECT_GE(taken, 0);
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(path)).exists());
+    for (const int fd : {taken, waiting, server})
+        ::close(fd);
 }
 
 TEST_F(HandOffTest, ASocketNobodyServesIsReplacedAndTheLinkEndsWithItsPlayer)
@@ -137,14 +198,17 @@ TEST_F(HandOffTest, APeerThatSaysTooMuchTooSlowlyOrNothingValidChangesNothing)
     garbage->disconnectFromServer();
     auto flood = connectPeer();
     flood->write(QByteArray(1 << 20, '/'));
-    // A peer that starts a path and never ends it is cut off after a second.
+    // A peer that starts a path and never ends it, and one that says nothing and stays, are
+    // cut off after a second.
     auto slow = connectPeer();
     slow->write("/tmp/a.mp3");
     slow->flush();
+    auto silent = connectPeer();
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(eventually([&] {
         return slow->state() == QLocalSocket::UnconnectedState &&
+               silent->state() == QLocalSocket::UnconnectedState &&
                flood->state() == QLocalSocket::UnconnectedState;
     }));
     EXPECT_GE(clock.elapsed(), 900);

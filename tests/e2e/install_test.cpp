@@ -137,6 +137,14 @@ TEST_F(InstalledEndToEnd, TheLayoutHoldsTheProgramItsFilesAndValidDesktopMetadat
         {S("validate"), S("--no-net"), installed("share/metainfo/org.zirbel.Zirbel.metainfo.xml")},
         &report))
         << report.constData();
+
+    // A second start reaches the running player over a plain local socket: the program loads
+    // no network library, nor what Qt's brings (Kerberos, proxy lookup).
+    QByteArray libraries;
+    EXPECT_TRUE(runTool(S("ldd"), {installed("bin/zirbel")}, &libraries));
+    EXPECT_TRUE(libraries.contains("libQt6Core")) << libraries.constData();
+    for (const char *library : {"libQt6Network", "libgssapi_krb5", "libkrb5", "libproxy"})
+        EXPECT_FALSE(libraries.contains(library)) << library;
 }
 
 // Started from PATH, the installed player writes nothing beside itself: its settings and

@@ -15,6 +15,9 @@
 # QMMP_PL_RUNS (1: Qmmp reads every file's tags before it is idle, minutes on a busy machine),
 # PEERBENCH_WORK (a work folder to reuse media, tree and templates). The peers are installed
 # with apt-get by lib.sh. Raw figures are left in $PEERBENCH_WORK/results/.
+# STARTS_ONLY=1 runs only the starts of Zirbel and the bare window (no peer installed) and
+# prints their figures; ZIRBEL_OTHER=FOLDER adds the program folder of another build as
+# "zirbel-other", started in the same rounds, to compare two builds on a noisy machine.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
@@ -35,8 +38,10 @@ done
 BARE=$build/bench/bench_barewindow
 FIRSTSOUND=$build/bench/bench_firstsound
 
+STARTS_ONLY=${STARTS_ONLY:-0}
+ZIRBEL_OTHER=${ZIRBEL_OTHER:-}
 base_pkgs
-need_pkgs socat audacious audacious-plugins qmmp mpv
+[ "$STARTS_ONLY" = 1 ] || need_pkgs socat audacious audacious-plugins qmmp mpv
 build_mapwait
 make_media
 make_tree
@@ -53,6 +58,11 @@ cp "$root/data/option.ini" "$ZB/empty/option.ini"
 rm -f "$ZB/empty/list.m3u" "$ZB/empty/lyric.rml"
 cp -r "$ZB/empty" "$ZB/list"
 printf '%s\r\n' "$MP3" >"$ZB/list/list.m3u"
+if [ -n "$ZIRBEL_OTHER" ]; then
+    cp -r "$ZIRBEL_OTHER" "$ZB/other"
+    cp "$root/data/option.ini" "$ZB/other/option.ini"
+    rm -f "$ZB/other/list.m3u" "$ZB/other/lyric.rml"
+fi
 
 # The program folder of one run, fresh from its template: the exit of the run before writes
 # option.ini and list.m3u.
@@ -71,6 +81,7 @@ cmd_for() { # cmd_for ID [files...] -> sets CMD
     bare) CMD=("$BARE") ;;
     zirbel) zirbel_copy empty && CMD=("$ZIRBEL_BIN" "$@") ;;
     zirbel-list) zirbel_copy list && CMD=("$ZIRBEL_BIN" "$@") ;;
+    zirbel-other) zirbel_copy other && CMD=("$ZIRBEL_BIN" "$@") ;;
     aud-skins-list) peer_cmd aud-skins "$@" ;;
     qmmp-list) peer_cmd qmmp "$@" ;;
     mpv-engine) CMD=(mpv --no-video --ao=pulse --no-terminal "$@") ;;
@@ -114,11 +125,13 @@ make_list_template() { # make_list_template BASE
 
 # CPU time of all of a process's threads so far, in ms (the scheduler's own count, in ns).
 cpu_ms() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s+=$1} END{printf "%.1f", s/1e6}'; }
+# The shared libraries a process has mapped.
+nlibs() { awk '$6 ~ /\.so/ {print $6}' /proc/"$1"/maps 2>/dev/null | sort -u | wc -l; }
 
 # ---------- start to window, idle memory ----------------------------------------------
 # On a machine that other work keeps busy, the wall time to the window is mostly the wait for
 # a core; the CPU time the process spent until then is the steadier figure.
-one_start() { # one_start ID -> "map_ms settle_ms rss_kb pss_kb threads cpu_ms_at_map"
+one_start() { # one_start ID -> "map_ms settle_ms rss_kb pss_kb threads cpu_ms_at_map libs"
     local id=$1 pid map r cpu
     session_up "start-$id" "$(template_for "$id")" || return 1
     cmd_for "$id"
@@ -130,11 +143,11 @@ one_start() { # one_start ID -> "map_ms settle_ms rss_kb pss_kb threads cpu_ms_a
         log "$id: no window ($map)"
         kill_pid "$pid"
         session_down
-        echo "NA NA NA NA NA NA"
+        echo "NA NA NA NA NA NA NA"
         return
     fi
     r=$(IDLE_WIN=1 wait_idle "$pid" 15)
-    echo "$map $((${r%% *} + ${map%.*})) $(rss_kb "$pid") $(pss_kb "$pid") $(nthreads "$pid") $cpu"
+    echo "$map $((${r%% *} + ${map%.*})) $(rss_kb "$pid") $(pss_kb "$pid") $(nthreads "$pid") $cpu $(nlibs "$pid")"
     quit_for "$id" "$pid"
     session_down
 }
@@ -296,10 +309,17 @@ START_IDS=(zirbel bare aud-skins qmmp mpv zirbel-list aud-skins-list qmmp-list)
 PLAY_IDS=(zirbel aud-skins qmmp mpv-engine)
 LAUNCH_SOUND_IDS=(zirbel aud-skins qmmp mpv-engine)
 PL_IDS=(zirbel aud-skins qmmp)
+if [ "$STARTS_ONLY" = 1 ]; then
+    SOUND_RUNS=0 PLAY_RUNS=0 PL_RUNS=0
+    START_IDS=(zirbel bare)
+    [ -n "$ZIRBEL_OTHER" ] && START_IDS=(zirbel zirbel-other bare)
+elif [ -n "$ZIRBEL_OTHER" ]; then
+    START_IDS+=(zirbel-other)
+fi
 
-for p in aud-skins qmmp mpv; do make_template "$p"; done
-make_list_template aud-skins
-make_list_template qmmp
+[ "$STARTS_ONLY" = 1 ] || for p in aud-skins qmmp mpv; do make_template "$p"; done
+[ "$STARTS_ONLY" = 1 ] || make_list_template aud-skins
+[ "$STARTS_ONLY" = 1 ] || make_list_template qmmp
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 # Rounds over the players rather than one player's runs in a row: a busy spell of the
 # machine then falls on all of them alike.
@@ -354,6 +374,20 @@ cell() { # cell FILE COLUMN [scale] [digits]
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if(a==""||b==""||a=="n/a"||b=="n/a"||b==0){print "n/a"}else{printf "%.2f ×", a/b}}'; }
 best() { printf '%s\n' "$@" | grep -v 'n/a' | sort -g | head -1; }
+
+if [ "$STARTS_ONLY" = 1 ]; then
+    {
+        echo "Starts of $(date -u '+%Y-%m-%d %H:%M UTC'), Zirbel $(git -C "$root" rev-parse --short HEAD 2>/dev/null): medians (min-max) of $RUNS starts after a warm-up; load average $load_start at the start, $load_end at the end."
+        echo
+        echo "| start | to window mapped, ms | CPU until mapped, ms | ÷ bare window | idle RSS, MiB | idle PSS, MiB | libraries mapped |"
+        echo "|---|---|---|---|---|---|---|"
+        for id in "${START_IDS[@]}"; do
+            f=$OUT/start-$id.txt
+            echo "| $id | $(cell "$f" 1) | $(cell "$f" 6) | $(ratio "$(med "$f" 6)" "$(med "$OUT/start-bare.txt" 6)") | $(cell "$f" 3 1024) | $(cell "$f" 4 1024) | $(med "$f" 7) |"
+        done
+    } | tee "$OUTMD"
+    exit 0
+fi
 
 S=$OUT
 z_map=$(med "$S/start-zirbel.txt" 1)

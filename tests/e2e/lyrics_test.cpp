@@ -222,8 +222,7 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
         ASSERT_TRUE(lyricMenu(player, *lyric, 1));
         ASSERT_TRUE(player.waitForWindow(QStringLiteral("CommonDialog1")).has_value());
         QThread::msleep(300);
-        ASSERT_TRUE(xdotool(
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), lrc}));
+        ASSERT_TRUE(typeText(lrc));
         ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
         EXPECT_TRUE(waitUntil([&] {
             return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n";

@@ -84,9 +84,7 @@ protected:
         if (!shot.isEmpty())
             savedScreenshot(shot);
         return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box}) &&
-               pressKeys({QStringLiteral("ctrl+a")}) &&
-               xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                        text}) &&
+               pressKeys({QStringLiteral("ctrl+a")}) && typeText(text) &&
                pressKeys({QStringLiteral("Return")});
     }
 

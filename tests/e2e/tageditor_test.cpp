@@ -137,9 +137,7 @@ protected:
     // Replaces the text of a box of the editor as a person does: click, select all, type.
     static bool typeInto(const QString &window, QPoint box, const QString &text)
     {
-        return clickAt(window, box) && pressKeys({QStringLiteral("ctrl+a")}) &&
-               xdotool(
-                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+        return clickAt(window, box) && pressKeys({QStringLiteral("ctrl+a")}) && typeText(text);
     }
 
     static void keep(const QString &window, const QString &name)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 namespace zirbel::test {
@@ -79,32 +80,55 @@ bool pressKeys(const QStringList &keys)
     return true;
 }
 
+namespace {
+
+// Gives every character of the text that the keyboard lacks a key of its own, for the rest
+// of the display's life. xdotool would map such a character onto a spare key only for the
+// moment of its press and then map the key back; Qt reads the new keymap when the server
+// tells it so, which on a loaded machine comes after the key was mapped back, and the
+// character is lost. A mapping that stays makes typing it like typing a letter.
+bool mapMissingCharacters(const QString &text)
+{
+    QByteArray keymap;
+    if (!runTool(QStringLiteral("xmodmap"), {QStringLiteral("-pke")}, &keymap))
+        return false;
+    QSet<QString> mapped;
+    QList<int> spare;
+    static const QRegularExpression line(QStringLiteral("^keycode\\s+(\\d+)\\s*=\\s*(.*)$"));
+    for (const QString &entry : QString::fromLatin1(keymap).split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(entry.trimmed());
+        if (!match.hasMatch())
+            continue;
+        const QString symbols = match.captured(2).trimmed();
+        if (symbols.isEmpty())
+            spare << match.captured(1).toInt();
+        for (const QString &symbol : symbols.split(u' ', Qt::SkipEmptyParts))
+            mapped.insert(symbol);
+    }
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80)
+            continue;
+        const QString symbol =
+            QStringLiteral("U%1").arg(character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        if (mapped.contains(symbol))
+            continue;
+        if (spare.isEmpty())
+            return false;
+        const QString assignment =
+            QStringLiteral("keycode %1 = %2 %2").arg(spare.takeLast()).arg(symbol);
+        if (!runTool(QStringLiteral("xmodmap"), {QStringLiteral("-e"), assignment}))
+            return false;
+        mapped.insert(symbol);
+    }
+    return true;
+}
+
+} // namespace
+
 bool typeText(const QString &text)
 {
-    // xdotool types a character the keyboard lacks by mapping it onto a spare key for a
-    // moment. The application reads the mapping when it handles the key, so on a loaded
-    // machine a short moment loses the character: each such character goes in a call of
-    // its own that holds its mapping longer.
-    QString run;
-    const auto flush = [&run](const char *delayMs) {
-        const bool typed =
-            run.isEmpty() || xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
-                                      QLatin1String(delayMs), run});
-        run.clear();
-        return typed;
-    };
-    for (const QChar character : text) {
-        if (character.unicode() < 0x80) {
-            run += character;
-            continue;
-        }
-        if (!flush("40"))
-            return false;
-        run = character;
-        if (!flush("400"))
-            return false;
-    }
-    return flush("40");
+    return mapMissingCharacters(text) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
 bool clickAt(const QString &window, QPoint at, int button)

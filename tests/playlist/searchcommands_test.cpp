@@ -261,7 +261,9 @@ TEST_F(DiskSearchTest, ACancelledSearchKeepsWhatItFound)
     };
     for (const auto &c : cases) {
         SetUp();
-        m_played.clear();
+        // Assigned, not cleared: Qt 6.4 compares an emptied list's null data with memcmp,
+        // which undefined-behaviour checks stop on.
+        m_played = QList<int>();
         m_held = false;
         holdAt(c.heldAt);
         QString question;

@@ -1,7 +1,8 @@
 // The text decoding of the lists and lyrics on any bytes: decodeText (a byte-order mark,
-// else UTF-8, else the GB18030 code page), the code page's conversions and cuts on the
-// text, and readListLines, which decodes a list file and splits and resolves its lines
-// (the file in a folder of its own under TMPDIR, which bench/fuzz.sh puts in /dev/shm).
+// the code page's own included, else UTF-8, else the GB18030 code page), the code page's
+// conversions and cuts on the text, and readListLines, which decodes a list file and
+// splits and resolves its lines (the file in a folder of its own under TMPDIR, which
+// bench/fuzz.sh puts in /dev/shm).
 
 #include "fuzzsupport.h"
 
@@ -48,6 +49,13 @@ bool hasLoneSurrogate(const QString &text)
 void checkDecoded(QByteArrayView bytes, const QString &text)
 {
     require(text.size() <= bytes.size(), "a text has no more units than its bytes");
+    // The code page's own byte-order mark, which the player writes before a list that
+    // would read as UTF-8 as well: the rest is code-page text.
+    static constexpr char ansiMark[] = "\x84\x31\x95\x33";
+    if (bytes.startsWith(QByteArrayView(ansiMark, 4))) {
+        require(text == fromAnsi(bytes.sliced(4)), "after the code page's mark, its text");
+        return;
+    }
     if (QStringConverter::encodingForData(bytes))
         return;
     if (isAscii(bytes)) {

@@ -135,8 +135,24 @@ QString ExpandShortPath(const QString &path)
     return isOrdinaryFile(path) ? path : QString();
 }
 
+namespace {
+
+// True when the file at path holds exactly bytes.
+bool holds(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.size() == bytes.size() &&
+           file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
+} // namespace
+
 bool replaceFile(const QString &path, QByteArrayView bytes)
 {
+    // A file that holds the bytes already is left alone: start-up and the exit write many
+    // settings that did not change, and every rewrite waits for the disk.
+    if (holds(path, bytes))
+        return true;
     QSaveFile out(path);
     // Unbuffered, each write reaches the file at once: QSaveFile's commit would count
     // neither a short write nor a failure of the flush that closing makes, and would rename

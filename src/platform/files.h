@@ -32,9 +32,9 @@ QString ExpandShortPath(const QString &path);
 
 // Replaces the file at path with bytes in one step, so that it is always the whole old or
 // the whole new file: the bytes go to a temporary file in the same folder, are synced to
-// the disk and the temporary file is renamed over path. True only when every byte was
-// written; on any failure (a full disk, no rights) path stays as it was and the temporary
-// file is gone.
+// the disk and the temporary file is renamed over path; a file that holds the bytes
+// already is left as it is. True only when the file holds every byte; on any failure (a
+// full disk, no rights) path stays as it was and the temporary file is gone.
 bool replaceFile(const QString &path, QByteArrayView bytes);
 
 // Moves a file to a new path without ever replacing what is there: the test and the move

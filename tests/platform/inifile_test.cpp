@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zirbel::platform;
 using zirbel::test::readFile;
 using zirbel::test::writeFile;
@@ -113,6 +115,29 @@ TEST_F(IniFileTest, RewriteKeepsEveryOtherLineInPlace)
                                            "\r\n"
                                            "[menu]\r\n"
                                            "count=25\r\n"));
+}
+
+// Writing the value a key holds already is not a rewrite: the very file stays (the same
+// inode, so no temporary file was renamed over it), as does every byte of it.
+TEST_F(IniFileTest, WritingTheValueAKeyHoldsLeavesTheFileAlone)
+{
+    const QByteArray before = "[skin]\r\nlogo = Linen\r\n[menu]\r\ncount=30\r\n";
+    ASSERT_TRUE(writeFile(file(), before));
+    const auto inode = [this] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(file()).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto original = inode();
+    ASSERT_TRUE(WriteIni(file(), S("menu"), S("count"), S("30")));
+    EXPECT_EQ(inode(), original);
+    EXPECT_EQ(readFile(file()), before);
+
+    // A value written differently on disk ("logo = Linen") is written again in the form
+    // the player writes, as is a changed value.
+    ASSERT_TRUE(WriteIni(file(), S("skin"), S("logo"), S("Linen")));
+    EXPECT_NE(inode(), original);
+    ASSERT_TRUE(WriteIni(file(), S("menu"), S("count"), S("31")));
+    EXPECT_EQ(readFile(file()), QByteArray("[skin]\r\nlogo=Linen\r\n[menu]\r\ncount=31\r\n"));
 }
 
 TEST_F(IniFileTest, ANameOrValueWithALineBreakIsNotWrittenAndPlantsNoOtherKey)

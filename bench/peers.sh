@@ -49,7 +49,7 @@ make_tree
 # ---------- Zirbel's program folders ----------------------------------------------------
 # empty: the option.ini a build lays beside the program (full volume, the list kept) and no
 # list; list: the saved list holds the 60 s MP3, which start-up opens and pauses before the
-# window shows.
+# window shows. Both are then started and quit once (settle_folder below).
 ZB=$WORK/zirbel
 rm -rf "$ZB"
 mkdir -p "$ZB"
@@ -63,6 +63,23 @@ if [ -n "$ZIRBEL_OTHER" ]; then
     cp "$root/data/option.ini" "$ZB/other/option.ini"
     rm -f "$ZB/other/list.m3u" "$ZB/other/lyric.rml"
 fi
+
+# Each folder as a user has it after one start and quit, as the peers' default-settings
+# templates are made: the first start and its exit write what a new option.ini lacks (the
+# skin, the window's place, the saved state), which every later start finds there.
+settle_folder() { # settle_folder DIR
+    local pid
+    session_up "settle-${1##*/}" "" || return 1
+    $MAPWAIT 30 -- "$1/zirbel" >"$SESS/map.out" 2>"$SESS/app.log"
+    read -r pid _ <"$SESS/map.out"
+    T0=$(now_ms)
+    IDLE_WIN=1 wait_idle "$pid" 20 >/dev/null
+    kill_pid "$pid" 10
+    session_down
+}
+for folder in "$ZB"/*; do
+    settle_folder "$folder"
+done
 
 # The program folder of one run, fresh from its template: the exit of the run before writes
 # option.ini and list.m3u.

@@ -450,7 +450,7 @@ best_dir=$(best "$(med "$S/pl-dir-aud-skins.txt" 1)")
     echo "| 20,000-entry M3U: to the entries listed, ms | $(cell "$S/pl-m3u-zirbel.txt" 1) | | $(cell "$S/pl-m3u-aud-skins.txt" 1) | n/a (no query) | | $(ratio "$(med "$S/pl-m3u-zirbel.txt" 1)" "$best_m3u") | |"
     echo "| 20,000-entry M3U: to idle, ms | $(cell "$S/pl-m3u-zirbel.txt" 2) | | $(cell "$S/pl-m3u-aud-skins.txt" 2) | $(cell "$S/pl-m3u-qmmp.txt" 2) | | | |"
     echo "| 20,000-file folder: to the entries listed, ms | $(cell "$S/pl-dir-zirbel.txt" 1) | | $(cell "$S/pl-dir-aud-skins.txt" 1) | n/a (no query) | | $(ratio "$(med "$S/pl-dir-zirbel.txt" 1)" "$best_dir") | |"
-    echo "| 20,000-file folder: to idle, ms | $(cell "$S/pl-dir-zirbel.txt" 2) | | $(cell "$S/pl-dir-aud-skins.txt" 2) | $(cell "$S/pl-dir-qmmp.txt" 2) | | | |"
+    echo "| 20,000-file folder: to idle, ms | n/a (plays on through the 1 s files) | | $(cell "$S/pl-dir-aud-skins.txt" 2) | $(cell "$S/pl-dir-qmmp.txt" 2) | | | |"
     echo "| RSS with the 20,000 entries, MiB | $(cell "$S/pl-m3u-zirbel.txt" 3 1024) | | $(cell "$S/pl-m3u-aud-skins.txt" 3 1024) | $(cell "$S/pl-m3u-qmmp.txt" 3 1024) | | | |"
     echo
     echo "Zirbel's folder times count from the Return that takes the folder in its chooser (key x) to the first entry playing; the peers' count from their launch with the folder."

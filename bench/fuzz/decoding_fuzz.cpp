@@ -82,7 +82,9 @@ QString throughCodePage(const QString &text)
 {
     QString expected;
     for (const char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
+        // Not QString::fromUcs4, which takes a U+FEFF at the start for a byte-order mark.
+        const auto character = QChar::fromUcs4(c);
+        const QString one = QStringView(character).toString();
         expected += toAnsi(one) == "?" ? QStringLiteral("?") : one;
     }
     return expected;

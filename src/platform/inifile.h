@@ -25,10 +25,10 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
 // Writes section/key = value, creating the file, the section and the key as needed.
 // Every other line keeps its bytes and its place. The new file is written beside the
 // old one under a temporary name and renamed over it, so a crash never leaves a
-// half-written file; a key that holds the value already leaves the file untouched. A section, key
-// or value holding a line break (CR or LF) cannot be one line and is not written. Returns false
-// when the file could not be written; callers of the settings store ignore that, as a failed write
-// goes unnoticed.
+// half-written file; a key that holds the value already leaves the file untouched. A
+// section, key or value holding a line break (CR or LF) cannot be one line and is not
+// written. Returns false when the file could not be written; callers of the settings store
+// ignore that, as a failed write goes unnoticed.
 bool WriteIni(const QString &file, const QString &section, const QString &key,
               const QString &value);
 

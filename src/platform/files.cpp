@@ -140,9 +140,11 @@ namespace {
 // True when the file at path holds exactly bytes.
 bool holds(const QString &path, QByteArrayView bytes)
 {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() != bytes.size())
+        return false;
     QFile file(path);
-    return QFileInfo(path).isFile() && file.size() == bytes.size() &&
-           file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+    return file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
+
 namespace zirbel::test {
 
 bool xdotool(const QStringList &arguments)
@@ -89,6 +91,8 @@ namespace {
 // character is lost. A mapping that stays makes typing it like typing a letter.
 bool mapMissingCharacters(const QString &text)
 {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return true;
     QByteArray keymap;
     if (!runTool(QStringLiteral("xmodmap"), {QStringLiteral("-pke")}, &keymap))
         return false;

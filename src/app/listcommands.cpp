@@ -40,6 +40,8 @@ void ListCommands::SaveListAs()
         dialog.setWindowTitle(QStringLiteral("保存当前列表为"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // Each label names its patterns: the filter box shows it alone.
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters({QStringLiteral("列表文件(*.m3u) (*.m3u)")});
         // The overwrite question is the player's own, below.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 #include "shell/ui/stacking.h"
 #include "support/application.h"
+#include "support/modalanswer.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,7 @@ void choose(QWidget *modal, const QString &file, QStringList *offered)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("保存当前列表为"));
     *offered << dialog->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+    EXPECT_EQ(test::filterBox(dialog), QStringList{QStringLiteral("列表文件(*.m3u)")});
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept(); // the file dialog's own accept is protected
 }

@@ -11,11 +11,13 @@
 #include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
 #include "support/application.h"
+#include "support/modalanswer.h"
 #include "support/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -234,6 +236,27 @@ TEST_F(LyricCommandsTest, WithoutAnAssociationTheBannerScrolls)
     m_commands->LyricReg();
     EXPECT_EQ(w.Label1[0]->text(),
               QStringLiteral("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"));
+}
+
+TEST_F(LyricCommandsTest, TheAssociationDialogOffersLyricFilesAndTakesTheChosenOne)
+{
+    m_media = m_dir.filePath(QStringLiteral("other.mp3"));
+    ASSERT_TRUE(writeFile(m_media, "ID3"));
+    m_commands->showlyric();
+    ASSERT_FALSE(window().associated());
+    QStringList offered;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered << dialog->windowTitle() << zirbel::test::filterBox(dialog);
+        dialog->selectFile(m_lrc);
+        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own accept is protected
+    });
+    item(QStringLiteral("lyricrelat"))->trigger();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("请选择要关联的歌词文件"),
+                                    QStringLiteral("歌词文件(*.lrc)")}));
+    EXPECT_TRUE(window().associated());
+    EXPECT_EQ(labelTexts().value(1), QStringLiteral("第一句"));
 }
 
 TEST_F(LyricCommandsTest, AnAssociatedLyricWithoutLinesHighlightsTheHeader)

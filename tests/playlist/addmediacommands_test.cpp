@@ -7,6 +7,7 @@
 #include "playlist/scanfolder.h"
 #include "shell/ui/stacking.h"
 #include "support/application.h"
+#include "support/modalanswer.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             m_titles.push_back(dialog->windowTitle());
             m_filters.push_back(dialog->nameFilters());
+            m_shownFilters.push_back(test::filterBox(dialog));
             if (typed.isEmpty()) {
                 dialog->reject();
                 return;
@@ -89,6 +91,7 @@ protected:
     int m_selected = 0;
     std::vector<QString> m_titles;
     std::vector<QStringList> m_filters;
+    std::vector<QStringList> m_shownFilters;
     AddMediaCommands m_commands{AddMediaCommands::Needs{
         m_playlist, [this](int i) { m_played.push_back(i); },
         [this]() -> QFileDialog & { return m_dialog; }, m_owner, m_stacking, m_flag,
@@ -116,6 +119,10 @@ TEST_F(AddMediaCommandsTest, TheFileDialogTakesATypedNameAndACancelChangesNothin
                                                         "*.mpg *.m3u *.m1v *.mp2 *.mp3 *.mpa *.mpe "
                                                         "*.rmi *.snd)")));
     EXPECT_EQ(m_filters[0][1], QStringLiteral("所有文件(*.*) (*)"));
+    // The filter box shows each label once, as the player words it: patterns joined by ";".
+    const QString media = m_filters[0][0].section(QStringLiteral(" ("), 0, 0);
+    EXPECT_TRUE(media.endsWith(QStringLiteral(";*.rmi;*.snd)"))) << media.toStdString();
+    EXPECT_EQ(m_shownFilters[0], (QStringList{media, QStringLiteral("所有文件(*.*)")}));
 
     answerDialog(QString());
     m_commands.AddMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);

@@ -236,14 +236,15 @@ TEST_F(MediaFileCommandsTest, SavingACopyOffersTheNameAndFilterAndAsksBeforeRepl
     whenModal([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         ASSERT_NE(dialog, nullptr);
-        offered << dialog->windowTitle() << dialog->nameFilters()
+        offered << dialog->windowTitle() << dialog->nameFilters() << test::filterBox(dialog)
                 << QFileInfo(dialog->selectedFiles().value(0)).fileName();
         typeName(dialog, at("copy"));
     });
     m_commands.SaveMediaAs(0);
     EXPECT_EQ(offered,
               (QStringList{QStringLiteral("另存：[") + at("a.mp3") + QStringLiteral("] 为"),
-                           QStringLiteral("媒体文件(*.mp3) (*.mp3)"), QStringLiteral("a")}));
+                           QStringLiteral("媒体文件(*.mp3) (*.mp3)"),
+                           QStringLiteral("媒体文件(*.mp3)"), QStringLiteral("a")}));
     EXPECT_EQ(readFile(at("copy")), QByteArray("a.mp3")) << "the typed name, no extension added";
     EXPECT_EQ(m_list.count(), 3);
 

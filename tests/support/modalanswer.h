@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -51,5 +53,16 @@ private:
     }
     QStringList m_shown;
 };
+
+// The entries of a file dialog's filter box as a person reads them.
+inline QStringList filterBox(const QFileDialog *dialog)
+{
+    QStringList shown;
+    if (const auto *box = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->itemText(i);
+    }
+    return shown;
+}
 
 } // namespace zirbel::test

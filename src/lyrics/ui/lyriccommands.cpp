@@ -172,6 +172,8 @@ void LyricCommands::lyricrelat()
         dialog.setWindowRole(dialog.objectName());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        // The label names its pattern: the filter box shows it alone.
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters({QStringLiteral("歌词文件(*.lrc) (*.lrc)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

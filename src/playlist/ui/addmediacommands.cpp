@@ -87,6 +87,8 @@ void AddMediaCommands::AddMediaFiles(const QString &title, AddFiles mode)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    // Each label names its patterns: the filter box shows it alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(mediaFileFilters());
     dialog.selectFile(QString());
     if (m_needs.stacking.modal([&] { return dialog.exec(); }) != QDialog::Accepted)

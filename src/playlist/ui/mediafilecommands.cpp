@@ -62,6 +62,8 @@ void MediaFileCommands::SaveMediaAs(int i)
     dialog.setWindowTitle(QStringLiteral("另存：[") + source + QStringLiteral("] 为"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Each label names its patterns: the filter box shows it alone.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters({saveAsFilter(source)});
     // The typed name is taken as it stands, and the overwrite question is the copy's own.
     dialog.setDefaultSuffix(QString());

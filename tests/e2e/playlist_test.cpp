@@ -154,6 +154,39 @@ TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
     EXPECT_EQ(saved[2], c);
 }
 
+// A name typed into the add dialog is taken as it stands: a file that is not there is
+// added, fails to open when it plays, leaves the list again and the list plays on.
+TEST(PlaylistEndToEnd, ATypedNameOfAMissingFileIsAddedAndLeavesWhenItFailsToPlay)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n"));
+    QTemporaryDir media;
+    const QString first = media.filePath(QStringLiteral("第一首.mp3"));
+    const QString second = media.filePath(QStringLiteral("第二首.mp3"));
+    for (const QString &song : {first, second})
+        ASSERT_TRUE(makeTone(song, 60));
+    const QString list = media.filePath(QStringLiteral("两首.m3u"));
+    ASSERT_TRUE(writeFile(list, (first + u'\n' + second + u'\n').toUtf8()));
+
+    PlayerProcess player(folder, {list});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(nowPlaying(player, *main, QStringLiteral("第一首"))) << windowName(*main);
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));
+    ASSERT_TRUE(nowPlaying(player, *main, QStringLiteral("第二首"))) << windowName(*main);
+
+    // c: the new entry plays, fails, is removed, and the list goes on from its start.
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("c")));
+    choose(player, media.filePath(QStringLiteral("不在这里.mp3")));
+    EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("第一首"))) << windowName(*main);
+
+    ASSERT_TRUE(altQ(*main));
+    ASSERT_TRUE(player.waitForExit(20000));
+    EXPECT_EQ(savedList(folder), (QStringList{first, second}));
+}
+
 // The list's rows as the screen shows them: the selected row's highlight gives the height.
 struct Rows
 {

@@ -11,11 +11,16 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,24 +55,37 @@ protected:
 
     QString file(const QString &relative) const { return m_dir.filePath(relative); }
 
-    // Answers the next modal dialog as a person would: the name typed into its name box and
-    // taken, or the dialog cancelled (an empty answer).
-    void answerDialog(const QString &typed)
+    // Answers the next modal dialog as a person would: the name typed into its name box (or
+    // what choose does in it) and taken, or the dialog cancelled (an empty answer). A choice
+    // the dialog refuses, with a message box or by staying open, is counted and cancelled.
+    void answerDialog(const QString &typed, std::function<void(QFileDialog *)> choose = {})
     {
-        QTimer::singleShot(0, [this, typed] {
+        QTimer::singleShot(0, [this, typed, choose] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             m_titles.push_back(dialog->windowTitle());
             m_filters.push_back(dialog->nameFilters());
             m_shownFilters.push_back(test::filterBox(dialog));
-            if (typed.isEmpty()) {
+            if (typed.isEmpty() && !choose) {
                 dialog->reject();
                 return;
             }
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(typed);
+            if (choose) {
+                choose(dialog);
+            } else {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(typed);
+            }
+            QTimer::singleShot(0, [] {
+                if (QWidget *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->close();
+            });
             static_cast<QDialog *>(dialog)->accept();
+            if (dialog->isVisible()) {
+                ++m_refused;
+                dialog->reject();
+            }
         });
     }
 
@@ -92,6 +110,7 @@ protected:
     std::vector<QString> m_titles;
     std::vector<QStringList> m_filters;
     std::vector<QStringList> m_shownFilters;
+    int m_refused = 0;
     AddMediaCommands m_commands{AddMediaCommands::Needs{
         m_playlist, [this](int i) { m_played.push_back(i); },
         [this]() -> QFileDialog & { return m_dialog; }, m_owner, m_stacking, m_flag,
@@ -135,6 +154,59 @@ TEST_F(AddMediaCommandsTest, TheFileDialogTakesATypedNameAndACancelChangesNothin
     m_commands.AddMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);
     EXPECT_EQ(m_playlist.paths(), QStringList{other}) << "open replaces the list";
     EXPECT_EQ(m_played, (std::vector<int>{0, 0}));
+}
+
+TEST_F(AddMediaCommandsTest, TypedNamesAreTakenAsTheyStandAlsoOfFilesThatAreNotThere)
+{
+    // A folder of two files, made before the dialog first lists their folder.
+    const QString two = file(QStringLiteral("两首"));
+    ASSERT_TRUE(QDir().mkpath(two));
+    for (const char *name : {"/甲.mp3", "/乙.mp3"})
+        ASSERT_TRUE(test::writeFile(two + QString::fromUtf8(name), "x"));
+
+    // One name: no existence test; playing it is what removes it again.
+    const QString missing = file(QStringLiteral("不在.mp3"));
+    answerDialog(missing);
+    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
+    EXPECT_EQ(m_playlist.paths(), QStringList{missing});
+    EXPECT_EQ(m_played, std::vector<int>{0});
+
+    // Several names, as the dialog writes a choice of several, in the dialog's folder: all
+    // of them are taken, not only the first.
+    m_dialog.setDirectory(m_dir.path());
+    answerDialog(QStringLiteral("\"单曲.mp3\" \"别的.mp3\""));
+    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    EXPECT_EQ(m_playlist.paths(), (QStringList{missing, file(QStringLiteral("单曲.mp3")),
+                                               file(QStringLiteral("别的.mp3"))}));
+
+    // A typed folder opens in the dialog; it is no entry.
+    answerDialog(file(QStringLiteral("专辑")));
+    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
+    EXPECT_EQ(m_playlist.count(), 3);
+    EXPECT_EQ(m_refused, 1) << "only the folder stays in the dialog";
+
+    // Several files chosen in the list at once (Ctrl+A in a folder of two).
+    m_dialog.setDirectory(two);
+    const int before = m_playlist.count();
+    answerDialog({}, [](QFileDialog *dialog) {
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        // The dialog lists the folder on a thread of its own.
+        const QDeadlineTimer until(10000);
+        while (list->model()->rowCount(list->rootIndex()) < 2 && !until.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 2);
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QApplication::sendEvent(list, &all);
+    });
+    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    QStringList chosen = m_playlist.paths().mid(before);
+    chosen.sort();
+    EXPECT_EQ(chosen,
+              (QStringList{two + QStringLiteral("/乙.mp3"), two + QStringLiteral("/甲.mp3")}));
+    EXPECT_EQ(m_played.size(), 1u);
 }
 
 TEST_F(AddMediaCommandsTest, TheFolderChooserScansAndAFolderWithoutMediaLeavesTheList)

@@ -6,6 +6,7 @@
 #include "playlist/ui/scanrunner.h"
 #include "shell/ui/stacking.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFileDialog>
 #include <QMimeData>
@@ -85,7 +86,13 @@ void AddMediaCommands::AddMediaFiles(const QString &title, AddFiles mode)
     QFileDialog &dialog = m_needs.dialog();
     dialog.setWindowTitle(title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    // A typed name is taken as it stands, also one of a file that is not there (playing it
+    // removes it again); several files may still be chosen in the list.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    for (const char *name : {"listView", "treeView"}) {
+        if (auto *view = dialog.findChild<QAbstractItemView *>(QLatin1String(name)))
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
     dialog.setOption(QFileDialog::ShowDirsOnly, false);
     // Each label names its patterns: the filter box shows it alone.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

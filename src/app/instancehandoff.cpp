@@ -7,7 +7,8 @@
 namespace zirbel {
 
 InstanceHandOff::InstanceHandOff(Needs needs, QString linkFolder)
-    : m_needs(std::move(needs))
+    : anotherPlayerRuns([] { return platform::anotherProcessRuns(); })
+    , m_needs(std::move(needs))
     , m_link(linkFolder.isEmpty() ? std::make_unique<platform::InstanceLink>()
                                   : std::make_unique<platform::InstanceLink>(linkFolder))
 {
@@ -22,7 +23,14 @@ bool InstanceHandOff::start(const QString &startFile, bool severalAllowed)
     // The running player has its own working folder: a path goes over in full.
     const QString command =
         startFile.isEmpty() ? QStringLiteral("show") : QFileInfo(startFile).absoluteFilePath();
-    if (m_link->handOffOrServe(command) != platform::InstanceLink::Outcome::HandedOver)
+    using Outcome = platform::InstanceLink::Outcome;
+    const Outcome outcome = m_link->handOffOrServe(command);
+    // Whether another player runs decides, not whether it heard the command: a link that
+    // fails changes nothing of the decision.
+    const bool anotherRuns =
+        outcome == Outcome::HandedOver || outcome == Outcome::Unanswered ||
+        (outcome == Outcome::Unavailable && anotherPlayerRuns && anotherPlayerRuns());
+    if (!anotherRuns)
         return true;
     // Told "show", the running player comes up; a second one starts as well when allowed.
     if (startFile.isEmpty() && severalAllowed)

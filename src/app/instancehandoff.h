@@ -43,6 +43,10 @@ public:
     // What the running player does with a command handed to it.
     void receive(const QString &command);
 
+    // Whether another player runs, asked only when the link could not look; by default
+    // whether another process of this user runs this program file.
+    std::function<bool()> anotherPlayerRuns;
+
 private:
     Needs m_needs;
     std::unique_ptr<platform::InstanceLink> m_link;

@@ -10,9 +10,11 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -215,6 +217,34 @@ std::optional<QString> handOffCommand(const QByteArray &bytes)
     return std::nullopt;
 }
 
+bool anotherProcessRuns(const QString &program)
+{
+    struct stat file = {};
+    if (::stat(QFile::encodeName(program).constData(), &file) != 0)
+        return false;
+    DIR *processes = ::opendir("/proc");
+    if (!processes)
+        return false;
+    const QByteArray self = QByteArray::number(qint64(::getpid()));
+    bool found = false;
+    const dirent *entry = nullptr;
+    while (!found && (entry = ::readdir(processes)) != nullptr) {
+        const QByteArray pid(entry->d_name);
+        if (pid == self || pid.isEmpty() ||
+            !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        // A process that ended meanwhile, another user's or a zombie has no program to see.
+        struct stat process = {};
+        struct stat runs = {};
+        found = ::stat(("/proc/" + pid).constData(), &process) == 0 &&
+                process.st_uid == ::getuid() &&
+                ::stat(("/proc/" + pid + "/exe").constData(), &runs) == 0 &&
+                runs.st_dev == file.st_dev && runs.st_ino == file.st_ino;
+    }
+    ::closedir(processes);
+    return found;
+}
+
 InstanceLink::InstanceLink(QString folder, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
@@ -264,8 +294,11 @@ InstanceLink::Outcome InstanceLink::handOffOrServe(const QString &command)
     }
     // Only a socket nobody listens on is stale and may be replaced: a server that is there
     // but slow keeps its socket.
-    if (reach != Reach::Stale || !locked)
-        return Outcome::Unavailable;
+    if (reach == Reach::NoAnswer)
+        return Outcome::Unanswered;
+    if (!locked)
+        return lock.error() == QLockFile::LockFailedError ? Outcome::Unanswered
+                                                          : Outcome::Unavailable;
     return serve(path) ? Outcome::Serving : Outcome::Unavailable;
 }
 
@@ -305,6 +338,10 @@ void InstanceLink::accept()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // Out of descriptors or memory, the peer stays waiting and the socket readable:
+            // the notifier would wake at once, again and again. It rests a moment instead.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                restListening();
             // Every waiting peer taken; on any other failure the next turn tries again.
             return;
         }
@@ -315,6 +352,13 @@ void InstanceLink::accept()
         // What arrived before the connection was taken is read at once.
         (new Peer(fd, this))->read();
     }
+}
+
+void InstanceLink::restListening()
+{
+    m_listening->setEnabled(false);
+    QTimer::singleShot(kRestMs, m_listening,
+                       [listening = m_listening] { listening->setEnabled(true); });
 }
 
 void InstanceLink::stopServing()

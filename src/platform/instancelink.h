@@ -17,6 +17,10 @@ constexpr int kHandOffMs = 1000;
 // most kHandOffBytes long. Anything else is no command.
 std::optional<QString> handOffCommand(const QByteArray &bytes);
 
+// Whether a process of this user other than this one runs the program file (the same file,
+// by whatever name it was started). What tells of a running player where the link cannot.
+bool anotherProcessRuns(const QString &program = QStringLiteral("/proc/self/exe"));
+
 // The link between the running player and a second start: a local stream socket that only
 // this user can open, in the user's runtime folder. A start connects first: when a running
 // player answers it hands its command over; otherwise it serves the link itself. A lock
@@ -39,9 +43,11 @@ public:
         HandedOver,
         // No player runs: this one serves the link now.
         Serving,
-        // Neither: the link could not be used (no runtime folder, a path too long for a
-        // socket, a socket that neither answers nor is stale). The start goes on without a
-        // link.
+        // A player is there but took no command: its socket does not take the connection
+        // in time, or a start racing this one holds the lock past the wait.
+        Unanswered,
+        // The link could not look (no runtime folder, a path too long for a socket, no
+        // socket to be had): whether a player runs is not known.
         Unavailable,
     };
     // Sends command to a running player, or starts serving when none runs. The whole
@@ -57,6 +63,9 @@ private:
 
     bool serve(const QByteArray &path);
     void accept();
+    // Takes no peers for kRestMs, while descriptors or memory may come free.
+    void restListening();
+    static constexpr int kRestMs = 100;
     void stopServing();
 
     QString m_folder;

@@ -10,11 +10,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -92,8 +98,51 @@ protected:
         return link;
     }
 
+    // A folder whose socket path is the longest a socket address holds, or one byte more
+    // (the socket's path is the folder and "/zirbel-instance").
+    QString folderForSocketPath(qsizetype beyondFit)
+    {
+        const qsizetype fitting = 107 - qsizetype(sizeof "/zirbel-instance" - 1);
+        const qsizetype filler = fitting - m_dir.path().toUtf8().size() - 1;
+        EXPECT_GT(filler, 0) << "the temporary folder's path is too long for this test";
+        const QString folder = m_dir.filePath(QString(filler + beyondFit, u'a'));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    }
+
     QTemporaryDir m_dir;
     QStringList m_received;
+};
+
+// A server on the link's socket that takes no more peers: its queue holds one waiting peer
+// already.
+class JammedServer
+{
+public:
+    explicit JammedServer(const QString &folder)
+    {
+        const QByteArray path =
+            QFile::encodeName(QDir(folder).filePath(QStringLiteral("zirbel-instance")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.toStdString().copy(address.sun_path, sizeof address.sun_path - 1);
+        const auto *where = reinterpret_cast<const sockaddr *>(&address);
+        server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        jammed = ::bind(server, where, sizeof address) == 0 && ::listen(server, 0) == 0 &&
+                 ::connect(waiting, where, sizeof address) == 0;
+    }
+    JammedServer(const JammedServer &) = delete;
+    JammedServer &operator=(const JammedServer &) = delete;
+    ~JammedServer()
+    {
+        for (const int fd : {waiting, server})
+            ::close(fd);
+    }
+
+    int server = -1;
+    int waiting = -1;
+    bool jammed = false;
 };
 
 TEST_F(HandOffTest, ASecondStartHandsItsCommandToTheFirst)
@@ -128,15 +177,8 @@ TEST_F(HandOffTest, ASecondStartHandsItsCommandToTheFirst)
 
 TEST_F(HandOffTest, ASocketPathThatDoesNotFitASocketAddressLeavesTheStartWithoutALink)
 {
-    // The socket's path is the folder and "/zirbel-instance": 107 bytes fit the address,
-    // 108 would be cut.
-    const qsizetype fitting = 107 - qsizetype(sizeof "/zirbel-instance" - 1);
-    const qsizetype filler = fitting - m_dir.path().toUtf8().size() - 1;
-    ASSERT_GT(filler, 0) << "the temporary folder's path is too long for this test";
     for (const qsizetype extra : {0, 1}) {
-        const QString folder = m_dir.filePath(QString(filler + extra, u'a'));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        InstanceLink link(folder);
+        InstanceLink link(folderForSocketPath(extra));
         EXPECT_EQ(link.handOffOrServe(QStringLiteral("show")),
                   extra == 0 ? InstanceLink::Outcome::Serving : InstanceLink::Outcome::Unavailable)
             << extra;
@@ -146,26 +188,53 @@ TEST_F(HandOffTest, ASocketPathThatDoesNotFitASocketAddressLeavesTheStartWithout
 
 TEST_F(HandOffTest, ASocketThatIsThereButDoesNotAnswerIsKept)
 {
-    // A server that takes no more peers: its queue holds one waiting peer already.
-    const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("zirbel-instance")));
+    const JammedServer jammed(m_dir.path());
+    ASSERT_TRUE(jammed.jammed);
+    InstanceLink second(m_dir.path());
+    EXPECT_EQ(second.handOffOrServe(QStringLiteral("show")), InstanceLink::Outcome::Unanswered);
+    // The server still holds its socket and its waiting peer.
+    const int taken = ::accept(jammed.server, nullptr, nullptr);
+    EXPECT_GE(taken, 0);
+    ::close(taken);
+    EXPECT_TRUE(QFileInfo::exists(second.socketPath()));
+}
+
+TEST_F(HandOffTest, RunningOutOfDescriptorsRestsTheLinkInsteadOfSpinning)
+{
+    const auto first = running();
+    auto *listening = first->findChild<QSocketNotifier *>(QStringLiteral("handOffListener"));
+    ASSERT_NE(listening, nullptr);
+    int wakeUps = 0;
+    QObject::connect(listening, &QSocketNotifier::activated, [&wakeUps] { ++wakeUps; });
+    // A peer that has said "show" and waits to be taken.
+    const QByteArray path = QFile::encodeName(first->socketPath());
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.toStdString().copy(address.sun_path, sizeof address.sun_path - 1);
-    const auto *where = reinterpret_cast<const sockaddr *>(&address);
-    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const int waiting = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_EQ(::bind(server, where, sizeof address), 0);
-    ASSERT_EQ(::listen(server, 0), 0);
-    ASSERT_EQ(::connect(waiting, where, sizeof address), 0);
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(peer, "show", 4, MSG_NOSIGNAL), 4);
+    ::shutdown(peer, SHUT_WR);
 
-    InstanceLink second(m_dir.path());
-    EXPECT_EQ(second.handOffOrServe(QStringLiteral("show")), InstanceLink::Outcome::Unavailable);
-    // The server still holds its socket and its waiting peer.
-    const int taken = ::accept(server, nullptr, nullptr);
-    EXPECT_GE(taken, 0);
-    EXPECT_TRUE(QFileInfo(QFile::decodeName(path)).exists());
-    for (const int fd : {taken, waiting, server})
-        ::close(fd);
+    // No descriptor left for the link to take the peer with, for a thousand turns of the
+    // event loop.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = limit;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    for (int turn = 0; turn < 1000; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_GE(wakeUps, 1);
+    EXPECT_LE(wakeUps, 3) << "the link rests after a failed take, it does not spin";
+
+    // Descriptors back: the peer is taken after the rest and its command heard.
+    EXPECT_TRUE(eventually([&] { return m_received == QStringList{QStringLiteral("show")}; }));
+    ::close(peer);
 }
 
 TEST_F(HandOffTest, ASocketNobodyServesIsReplacedAndTheLinkEndsWithItsPlayer)
@@ -286,6 +355,61 @@ TEST_F(HandOffTest, WhetherASecondStartEndsAndWhatTheFirstDoes)
     QDir::setCurrent(before);
     settle(2);
     EXPECT_EQ(done, (QStringList{QStringLiteral("shown"), QStringLiteral("plays ") + song}));
+}
+
+TEST_F(HandOffTest, ALinkThatFailsDoesNotChangeWhetherTheStartEnds)
+{
+    int iconsRemoved = 0;
+    const auto starts = [&](const QString &folder, bool playerRuns, const QString &startFile,
+                            bool severalAllowed) {
+        InstanceHandOff second({[] {}, [](const QString &) {},
+                                [&] {
+                                    ++iconsRemoved;
+                                }},
+                               folder);
+        second.anotherPlayerRuns = [playerRuns] {
+            return playerRuns;
+        };
+        return second.start(startFile, severalAllowed);
+    };
+    const QString song = m_dir.filePath(QStringLiteral("a.mp3"));
+    {
+        // A player whose link takes no peers runs all the same.
+        const JammedServer jammed(m_dir.path());
+        ASSERT_TRUE(jammed.jammed);
+        EXPECT_FALSE(starts(m_dir.path(), false, song, true)) << "a file, several allowed";
+        EXPECT_TRUE(starts(m_dir.path(), false, {}, true)) << "no file, several allowed";
+    }
+    {
+        // A start racing this one holds the lock past the wait: it is a player too.
+        QLockFile racing(m_dir.filePath(QStringLiteral("zirbel-instance.lock")));
+        ASSERT_TRUE(racing.tryLock(0));
+        EXPECT_FALSE(starts(m_dir.path(), false, {}, false)) << "no file, one player";
+    }
+    // Where the link cannot look, a player running this program file decides.
+    const QString unusable = folderForSocketPath(1);
+    EXPECT_FALSE(starts(unusable, true, {}, false)) << "no link, a player runs";
+    EXPECT_TRUE(starts(unusable, false, {}, false)) << "no link, nobody runs";
+    EXPECT_EQ(iconsRemoved, 3) << "each start that ends gives up its tray icons";
+}
+
+TEST_F(HandOffTest, AnotherProcessRunsOnlyWhereAnotherProcessRunsTheSameProgramFile)
+{
+    EXPECT_FALSE(platform::anotherProcessRuns()) << "this process is not another one";
+    // A program file of its own, started by two names.
+    const QString program = m_dir.filePath(QStringLiteral("sleeper"));
+    const QString alias = m_dir.filePath(QStringLiteral("another name"));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), program));
+    ASSERT_EQ(::link(QFile::encodeName(program).constData(), QFile::encodeName(alias).constData()),
+              0);
+    EXPECT_FALSE(platform::anotherProcessRuns(program));
+    QProcess sleeper;
+    sleeper.start(alias, {QStringLiteral("60")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    EXPECT_TRUE(platform::anotherProcessRuns(program));
+    sleeper.kill();
+    ASSERT_TRUE(sleeper.waitForFinished());
+    EXPECT_FALSE(platform::anotherProcessRuns(program)) << "it ended";
 }
 
 } // namespace

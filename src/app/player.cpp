@@ -57,6 +57,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -66,6 +67,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -123,16 +125,17 @@ Player::Player(platform::FileLocations files, QString commandLine)
                                   }});
     m_stacking = std::make_unique<shell::Stacking>();
     m_trayIcons = std::make_unique<shell::TrayIcons>();
-    m_lyrics = std::make_unique<LyricCommands>(
-        LyricCommands::Needs{m_files.lyricFile(), m_options,
-                             [playlist = m_playlist.get()] {
-                                 return playlist->isEmpty() ? QString() : playlist->currentPath();
-                             },
-                             [seek = m_seek.get()] { return playback::ClockText(seek->value()); },
-                             *m_stacking, *m_trayIcons, items.showlyric,
-                             [main = m_form1.get()] {
-                                 return main->windowIcon();
-                             }});
+    m_lyrics = std::make_unique<LyricCommands>(LyricCommands::Needs{
+        m_files.lyricFile(), m_options,
+        [playlist = m_playlist.get()] {
+            return playlist->isEmpty() ? QString() : playlist->currentPath();
+        },
+        [seek = m_seek.get()] { return playback::ClockText(seek->value()); }, *m_stacking,
+        *m_trayIcons, items.showlyric, [main = m_form1.get()] { return main->windowIcon(); },
+        lyrics::LyricSearch{
+            lyrics::sharedLyricFolders(
+                QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
+            {}}});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     buildSettings();
@@ -245,7 +248,7 @@ void Player::buildMediaControl()
         // The lines the lyric window shows are the current medium's only while it is shown:
         // Play reloads them then.
         [this] {
-            return m_lyrics->shown() ? m_lyrics->sheet().lines : QStringList();
+            return m_lyrics->shown() ? m_lyrics->lineTexts() : QStringList();
         }});
     connect(m_lyrics.get(), &LyricCommands::lyricReloaded, this,
             [this] { m_mpris->control().lyricChanged(); });

@@ -6,13 +6,16 @@
 
 namespace zirbel::lyrics {
 
-// What the lyric window shows for one associated LRC text: the header line (title,
+// What the lyric window shows for one LRC text: the header line (title,
 // "-----", artist) and the timed lines, each a time tag directly followed by a non-empty
 // text, in ascending order of their time key.
 struct LyricSheet
 {
     QString header;
     QStringList lines;
+    // The lines of a lyric text without any timing (from a medium's tags), shown under
+    // the header as they come while the highlight stays on the header. Empty for LRC.
+    QStringList untimed;
 };
 
 // The entries the LRC grammar yields for a text, sorted by time key: time tags with the

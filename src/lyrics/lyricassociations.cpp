@@ -3,7 +3,6 @@
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "playlist/listfile.h"
-#include "playlist/pathpart.h"
 
 #include <QFile>
 
@@ -150,21 +149,6 @@ void LyricAssociations::follow(const QString &currentEntry)
 QString LyricAssociations::currentEntry() const
 {
     return isAssociated() ? m_entries[m_current] : QString();
-}
-
-LyricSheet reloadLyric(LyricAssociations &list, const QString &mediaPath)
-{
-    const QString baseName = playlist::PathPart(mediaPath, 1);
-    const QString lyricPath = list.lookUp(mediaPath);
-    if (!list.isAssociated()) {
-        if (mediaPath.isEmpty())
-            return {QStringLiteral("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"), {}};
-        const QString stars = QStringLiteral("  ***  ");
-        return {stars + baseName + stars + baseName + stars, {}};
-    }
-    QFile file(lyricPath);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return LyricParse(decodeLrc(bytes), baseName);
 }
 
 } // namespace zirbel::lyrics

@@ -85,10 +85,4 @@ private:
     qsizetype m_current = -1;
 };
 
-// LyricReg's reload for the current media (an empty path when the playlist is empty):
-// prunes the list and looks the media up. Associated: the lines and the header of the
-// lyric file. Otherwise no lines and a banner header of the media's base name, or of the
-// window's name when the playlist is empty.
-LyricSheet reloadLyric(LyricAssociations &list, const QString &mediaPath);
-
 } // namespace zirbel::lyrics

@@ -322,10 +322,8 @@ QVariantMap MediaControl::metadata() const
         data.insert(QStringLiteral("xesam:album"), m_album);
     data.insert(QStringLiteral("mpris:length"), qint64(player.seek.max()) * 1000);
     data.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString());
-    if (m_needs.lyricLines) {
-        QStringList lines;
-        for (const QString &entry : m_needs.lyricLines())
-            lines << entry.mid(entry.indexOf(QLatin1Char(']')) + 1); // the text after its time
+    if (m_needs.lyricTexts) {
+        const QStringList lines = m_needs.lyricTexts();
         if (!lines.isEmpty())
             data.insert(QStringLiteral("xesam:asText"), lines.join(QLatin1Char('\n')));
     }

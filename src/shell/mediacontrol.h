@@ -36,8 +36,9 @@ public:
         std::function<void()> raise;
         // Replaces the playlist by the file and plays it, as a hand-off of a path does.
         std::function<void(const QString &path)> openFile;
-        // The timed lines ("[mm:ss.xx]text") of the current medium's lyric; none without one.
-        std::function<QStringList()> lyricLines = {};
+        // The texts of the current medium's lyric lines, without their times; none without
+        // a lyric.
+        std::function<QStringList()> lyricTexts = {};
     };
 
     explicit MediaControl(Needs needs, QObject *parent = nullptr);

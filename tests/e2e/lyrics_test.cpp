@@ -1,6 +1,7 @@
 // The lyric window of the real player: a medium with an associated LRC file plays, the
 // lyric window opens from the command menu, highlights and centres the line being sung,
-// takes the timing shifts from its own menu, and keeps its associations in lyric.rml.
+// takes the timing shifts from its own menu, and keeps its associations in lyric.rml; a
+// medium without one shows the LRC file named like it, never saved as an association.
 #include "platform/textcodec.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
@@ -10,6 +11,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -203,7 +205,8 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
 {
     const QString song = media(QStringLiteral("雨 天.mp3"));
     ASSERT_TRUE(makeTone(song, 40));
-    const QString lrc = media(QStringLiteral("雨 天.lrc"));
+    // Named unlike the song: until the association it has no lyric.
+    const QString lrc = media(QStringLiteral("歌词 雨天.lrc"));
     ASSERT_TRUE(writeFile(
         lrc, QStringLiteral("[00:00.00]\n[00:01.00]一\n[00:20.00]故事的小黄花\n").toUtf8()));
 
@@ -241,6 +244,33 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
     EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value())
         << "the association came back with lyric.rml";
     EXPECT_TRUE(again.terminate());
+}
+
+TEST_F(LyricsEndToEnd, ShowsTheLyricsFoundWithoutAnAssociationAndSavesNone)
+{
+    const QString song = media(QStringLiteral("晴天.mp3"));
+    ASSERT_TRUE(makeTone(song, 40));
+    ASSERT_TRUE(writeFile(media(QStringLiteral("晴天.lrc")),
+                          toAnsi(QStringLiteral("[ti:晴天]\r\n[00:00.50]一\r\n"
+                                                "[00:07.00]故事的小黄花\r\n[00:30.00]末\r\n"))));
+    ASSERT_FALSE(QFile::exists(rml()));
+
+    PlayerProcess player(m_folder, {song});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    const auto lyric = showLyricWindow(player, *main);
+    ASSERT_TRUE(lyric.has_value()) << player.errorOutput().constData();
+    // The GB18030 file beside the song, its lines in step with the sound.
+    EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value());
+    EXPECT_TRUE(waitForLine(*lyric, kFiveLine[0], kFiveLine[1]).has_value());
+    keep(grab(*lyric), QStringLiteral("lyric-found-beside"));
+
+    ASSERT_TRUE(altQ(*main));
+    int code = -1;
+    ASSERT_TRUE(player.waitForExit(10000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(readFile(rml()).isEmpty()) << "no association was made";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "lyrics/lyricassociations.h"
+#include "lyrics/lyricsearch.h"
 
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
@@ -247,7 +248,7 @@ TEST_F(LyricAssociationsTest, ReloadGivesTheAssociatedLyricOrTheBanner)
 
     // An associated media: the parsed file in time order, its title and the unnamed
     // singer; the album header is gone.
-    const LyricSheet sheet = reloadLyric(list, path(QStringLiteral("b.mp3")));
+    const LyricSheet sheet = reloadLyric(list, path(QStringLiteral("b.mp3")), {}).sheet;
     EXPECT_TRUE(list.isAssociated());
     EXPECT_EQ(list.entries().size(), 1) << "pruned";
     EXPECT_EQ(sheet.header, QString::fromUtf8("Title-----未知歌手"));
@@ -256,11 +257,11 @@ TEST_F(LyricAssociationsTest, ReloadGivesTheAssociatedLyricOrTheBanner)
 
     // Not associated: the base name twice between stars; an empty playlist: the window's
     // name.
-    const LyricSheet plain = reloadLyric(list, path(QStringLiteral("歌.lrc")));
+    const LyricSheet plain = reloadLyric(list, path(QStringLiteral("歌.lrc")), {}).sheet;
     EXPECT_FALSE(list.isAssociated());
     EXPECT_TRUE(plain.lines.isEmpty());
     EXPECT_EQ(plain.header, QString::fromUtf8("  ***  歌  ***  歌  ***  "));
-    EXPECT_EQ(reloadLyric(list, QString()).header,
+    EXPECT_EQ(reloadLyric(list, QString(), {}).sheet.header,
               QString::fromUtf8("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"));
 }
 

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace zirbel;
 using zirbel::test::readFile;
@@ -75,10 +76,10 @@ protected:
                                    QStringLiteral("fontsize"), QStringLiteral("12"));
         m_commands = std::make_unique<LyricCommands>(LyricCommands::Needs{
             m_dir.filePath(QStringLiteral("lyric.rml")), m_options, [this] { return m_media; },
-            [this] { return m_now; }, m_stacking, m_trays, &m_showlyric,
-            [] {
-                return QIcon();
-            }});
+            [this] { return m_now; }, m_stacking, m_trays, &m_showlyric, [] { return QIcon(); },
+            lyrics::LyricSearch{{}, [this](const QString &) {
+                                    return m_tagLyric;
+                                }}});
         m_stacking.add({[this]() -> QWidget * { return m_commands->existing(); },
                         [this] {
                             return item(QStringLiteral("lyrictop"))->isChecked();
@@ -106,13 +107,16 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_song = m_dir.filePath(QStringLiteral("晴天.mp3"));
-    QString m_lrc = m_dir.filePath(QStringLiteral("晴天.lrc"));
+    // Named unlike the song: only its association in lyric.rml makes it the song's lyric.
+    QString m_lrc = m_dir.filePath(QStringLiteral("我的歌词.lrc"));
     OptionFile m_options{m_dir.filePath(QStringLiteral("option.ini"))};
     QString m_media = m_song;
     QString m_now = QStringLiteral("00:00");
     shell::Stacking m_stacking;
     shell::TrayIcons m_trays;
     QAction m_showlyric{QStringLiteral("歌词SHOW")};
+    // What the medium's tags hold.
+    std::optional<QString> m_tagLyric;
     std::unique_ptr<LyricCommands> m_commands;
 };
 
@@ -416,6 +420,110 @@ TEST_F(LyricCommandsTest, AlwaysOnTopSurvivesADialogAndHideKeepsTheIcon)
     EXPECT_TRUE(m_trays.hasIcon(&w));
     emit m_trays.message(&w, shell::TrayIcons::LeftUp);
     EXPECT_TRUE(w.isVisible()) << "a click on its icon brings it back";
+}
+
+// The text of the message box the item shows, closed at once.
+QString boxTextOf(QAction *item, QString *caption = nullptr)
+{
+    QString shown;
+    whenModal([&shown, caption](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        if (caption)
+            *caption = box->windowTitle();
+        box->accept();
+    });
+    item->trigger();
+    return shown;
+}
+
+TEST_F(LyricCommandsTest, ALyricFileFoundByTheNameIsShownAsAnAssociatedOneAndNeverSaved)
+{
+    m_media = m_dir.filePath(QStringLiteral("雨.mp3"));
+    ASSERT_TRUE(writeFile(m_media, "ID3"));
+    const QString found = m_dir.filePath(QStringLiteral("雨.LRC"));
+    ASSERT_TRUE(writeFile(
+        found, zirbel::platform::toAnsi(QStringLiteral("[ar:歌手]\n[00:02]雨一\n[00:06]雨二\n"))));
+    const QByteArray rml = readFile(m_dir.filePath(QStringLiteral("lyric.rml")));
+    QString edited;
+    m_commands->openInEditor = [&edited](const QString &path) {
+        edited = path;
+        return true;
+    };
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    EXPECT_FALSE(w.associated());
+    EXPECT_TRUE(w.showsLyric());
+    EXPECT_EQ(m_commands->origin(), lyrics::LyricOrigin::File);
+    EXPECT_EQ(labelTexts(), (QStringList{QStringLiteral("雨-----歌手"), QStringLiteral("雨一"),
+                                         QStringLiteral("雨二")}));
+    EXPECT_EQ(m_commands->lineTexts(),
+              (QStringList{QStringLiteral("雨一"), QStringLiteral("雨二")}));
+
+    m_now = QStringLiteral("00:05");
+    m_commands->tick();
+    EXPECT_EQ(w.highlightedIndex(), 1);
+    item(QStringLiteral("lyricback"))->trigger();
+    item(QStringLiteral("lyricprew"))->trigger();
+    item(QStringLiteral("lyricprew"))->trigger();
+    m_commands->tick();
+    EXPECT_EQ(w.highlightedIndex(), 2) << "the shifts act on a found lyric";
+    EXPECT_EQ(readFile(found),
+              zirbel::platform::toAnsi(QStringLiteral("[ar:歌手]\n[00:02]雨一\n[00:06]雨二\n")));
+
+    EXPECT_EQ(boxTextOf(item(QStringLiteral("lyricinfo"))),
+              QStringLiteral("媒体文件:") + m_media + QStringLiteral("\r\n歌词路径:") + found +
+                  QStringLiteral("\r\n歌词来源:按媒体文件名找到的歌词文件(未关联)"));
+    item(QStringLiteral("Lyricedit"))->trigger();
+    EXPECT_EQ(edited, found);
+
+    item(QStringLiteral("lyriccancel"))->trigger();
+    EXPECT_TRUE(w.showsLyric()) << "there is no association to cancel";
+    item(QStringLiteral("lyricquit"))->trigger();
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("lyric.rml"))), rml)
+        << "lyric.rml keeps the user's own associations only";
+}
+
+TEST_F(LyricCommandsTest, UntimedTagLyricShowsItsLinesUnderAHighlightedHeader)
+{
+    m_media = m_dir.filePath(QStringLiteral("风.mp3"));
+    ASSERT_TRUE(writeFile(m_media, "ID3"));
+    m_tagLyric = QStringLiteral("风一\r\n风二\r\n");
+    QString edited;
+    m_commands->openInEditor = [&edited](const QString &path) {
+        edited = path;
+        return true;
+    };
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    EXPECT_TRUE(w.showsLyric());
+    EXPECT_EQ(labelTexts(), (QStringList{QStringLiteral("风-----未知歌手"), QStringLiteral("风一"),
+                                         QStringLiteral("风二")}));
+    EXPECT_EQ(m_commands->lineTexts(),
+              (QStringList{QStringLiteral("风一"), QStringLiteral("风二")}));
+    for (const char *now : {"00:00", "00:30", "59:00"}) {
+        m_now = QString::fromLatin1(now);
+        m_commands->tick();
+        EXPECT_EQ(w.highlightedIndex(), 0) << now;
+    }
+
+    QString caption;
+    EXPECT_EQ(boxTextOf(item(QStringLiteral("Lyricedit")), &caption),
+              QStringLiteral("此歌词保存在媒体文件的标签中,没有可以编辑的歌词文件。"));
+    EXPECT_EQ(caption, QStringLiteral("编辑"));
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(boxTextOf(item(QStringLiteral("lyricinfo"))),
+              QStringLiteral("媒体文件:") + m_media +
+                  QStringLiteral("\r\n歌词路径:无\r\n歌词来源:媒体文件标签中的歌词(未关联)"));
+
+    // An association chosen afterwards wins over the tags.
+    item(QStringLiteral("lyricquit"))->trigger();
+    ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("lyric.rml")),
+                          zirbel::platform::toAnsi(m_media + u'|' + m_lrc) + "\r\n"));
+    m_commands->showlyric();
+    EXPECT_EQ(m_commands->origin(), lyrics::LyricOrigin::Association);
+    EXPECT_EQ(labelTexts().at(1), QStringLiteral("第一句"));
 }
 
 } // namespace

@@ -321,7 +321,7 @@ TEST_F(MediaControlTest, MetadataComesFromTheTagsOrElseTheFileName)
     settle();
     const int changes = int(m_changes.size());
     // The lyric window loads the medium's lyric: its lines come with the metadata.
-    m_lyric = QStringList{S("[00:01.00]第一行"), S("[00:02.50]第二行 [x]")};
+    m_lyric = QStringList{S("第一行"), S("第二行 [x]")};
     m_control->lyricChanged();
     settle();
     ASSERT_EQ(m_changes.size(), changes + 1);

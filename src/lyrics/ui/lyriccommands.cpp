@@ -119,10 +119,20 @@ void LyricCommands::LyricReg()
         m_needs.trayIcons.SetTrayIcon(shell::TrayIcons::Add, &window, m_needs.icon(), kTip);
     window.List1.clear();
     window.clearLines();
-    m_sheet = lyrics::reloadLyric(window.List2, m_needs.currentMediaPath());
-    window.List1 = m_sheet.lines;
-    window.rebuildLabels(m_sheet.header, lyrics::readLyricAppearance(m_needs.options));
+    m_lyric = lyrics::reloadLyric(window.List2, m_needs.currentMediaPath(), m_needs.search);
+    window.List1 = m_lyric.sheet.lines;
+    window.rebuildLabels(m_lyric, lyrics::readLyricAppearance(m_needs.options));
     emit lyricReloaded();
+}
+
+QStringList LyricCommands::lineTexts() const
+{
+    if (m_lyric.sheet.lines.isEmpty())
+        return m_lyric.sheet.untimed;
+    QStringList texts;
+    for (const QString &entry : m_lyric.sheet.lines)
+        texts.append(entry.mid(entry.indexOf(u']') + 1));
+    return texts;
 }
 
 void LyricCommands::tick()
@@ -198,7 +208,7 @@ void LyricCommands::lyricref()
 void LyricCommands::setLines(const QStringList &lines)
 {
     form6().List1 = lines;
-    m_sheet.lines = lines;
+    m_lyric.sheet.lines = lines;
 }
 
 void LyricCommands::lyricprew()
@@ -219,10 +229,18 @@ void LyricCommands::lyricback()
 
 void LyricCommands::Lyricedit()
 {
-    const LyricWindow &window = form6();
-    if (!window.associated())
+    LyricWindow &window = form6();
+    if (m_lyric.origin == lyrics::LyricOrigin::Tags) {
+        m_needs.stacking.modal([&] {
+            return QMessageBox::information(
+                &window, QStringLiteral("编辑"),
+                QStringLiteral("此歌词保存在媒体文件的标签中,没有可以编辑的歌词文件。"));
+        });
         return;
-    openInEditor(lyrics::associationLyric(window.List2.entries().at(window.List2.currentIndex())));
+    }
+    // The file of the last reload: the associated one, or the one found by the name.
+    if (!m_lyric.file.isEmpty())
+        openInEditor(m_lyric.file);
 }
 
 void LyricCommands::lyricinfo()
@@ -230,11 +248,21 @@ void LyricCommands::lyricinfo()
     LyricWindow &window = form6();
     QString text =
         QStringLiteral("媒体文件:") + m_needs.currentMediaPath() + QStringLiteral("\r\n");
-    if (window.associated())
-        text += QStringLiteral("歌词路径:") +
-                lyrics::associationLyric(window.List2.entries().at(window.List2.currentIndex()));
-    else
+    switch (m_lyric.origin) {
+    case lyrics::LyricOrigin::Association:
+        text += QStringLiteral("歌词路径:") + m_lyric.file;
+        break;
+    case lyrics::LyricOrigin::File:
+        text += QStringLiteral("歌词路径:") + m_lyric.file +
+                QStringLiteral("\r\n歌词来源:按媒体文件名找到的歌词文件(未关联)");
+        break;
+    case lyrics::LyricOrigin::Tags:
+        text += QStringLiteral("歌词路径:无\r\n歌词来源:媒体文件标签中的歌词(未关联)");
+        break;
+    case lyrics::LyricOrigin::None:
         text += QStringLiteral("歌词路径:未关联歌词文件或文件路径错误!");
+        break;
+    }
     m_needs.stacking.modal(
         [&] { return QMessageBox::information(&window, QStringLiteral("歌词关联信息"), text); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lyrics/lrcparser.h"
+#include "lyrics/lyricsearch.h"
 
 #include <QIcon>
 #include <QList>
@@ -46,6 +47,8 @@ public:
         QAction *showlyric = nullptr;
         // The player's icon, for the window and its tray icon.
         std::function<QIcon()> icon;
+        // Where a medium without an association finds its lyric.
+        lyrics::LyricSearch search = {};
     };
 
     explicit LyricCommands(Needs needs, QObject *parent = nullptr);
@@ -62,11 +65,16 @@ public:
     bool shown() const;
 
     // Reloads the lyric of the current media: tray icon while shown, the association
-    // looked up, the lines parsed, the labels rebuilt with the appearance settings.
+    // looked up (else a lyric file or the tags searched), the lines parsed, the labels
+    // rebuilt with the appearance settings.
     void LyricReg();
-    // The header and timed lines the window shows now (shifts included): what other
-    // parts of the player may offer of the current medium's lyric.
-    const lyrics::LyricSheet &sheet() const { return m_sheet; }
+    // The header and lines the window shows now (shifts included), and where they came
+    // from.
+    const lyrics::LyricSheet &sheet() const { return m_lyric.sheet; }
+    lyrics::LyricOrigin origin() const { return m_lyric.origin; }
+    // The texts of the lines shown now, without their times: what other parts of the
+    // player may offer of the current medium's lyric.
+    QStringList lineTexts() const;
 
     // showlyric: opens the window.
     void showlyric();
@@ -107,7 +115,7 @@ private:
 
     Needs m_needs;
     std::unique_ptr<LyricWindow> m_form6;
-    lyrics::LyricSheet m_sheet;
+    lyrics::FoundLyric m_lyric;
 };
 
 } // namespace zirbel

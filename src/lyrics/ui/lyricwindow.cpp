@@ -180,8 +180,10 @@ void LyricWindow::clearLines()
     Picture1[0]->update();
 }
 
-void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppearance &appearance)
+void LyricWindow::rebuildLabels(const lyrics::FoundLyric &lyric,
+                                const lyrics::LyricAppearance &appearance)
 {
+    m_showsLyric = lyric.origin != lyrics::LyricOrigin::None;
     // The settings are applied before the lines are laid out, so the layout uses the
     // heights the lines are drawn with.
     QFont chosen = font();
@@ -202,18 +204,23 @@ void LyricWindow::rebuildLabels(const QString &header, const lyrics::LyricAppear
     setBackColor(toColor(appearance.backColor));
 
     LyricLabel *top = Label1.front().get();
-    top->setText(header);
+    top->setText(lyric.sheet.header);
     top->setColor(QColor());
     top->setFlipped(false);
     top->adjustSize();
-    if (associated()) {
+    if (m_showsLyric) {
         m_headerLeftTwips = lyrics::kHeaderLeft;
         placeHeader();
-        Label1.reserve(std::size_t(List1.size()) + 1);
-        for (qsizetype d = 0; d < List1.size(); ++d) {
-            const QString &entry = List1.at(d);
+        // Without timed lines the highlight stays on the header, above the untimed lines.
+        QStringList texts;
+        for (const QString &entry : std::as_const(List1))
+            texts.append(entry.mid(entry.indexOf(u']') + 1));
+        if (List1.isEmpty())
+            texts = lyric.sheet.untimed;
+        Label1.reserve(std::size_t(texts.size()) + 1);
+        for (qsizetype d = 0; d < texts.size(); ++d) {
             auto label = std::make_unique<LyricLabel>(m_style, *Picture1[0], int(d) + 1);
-            label->setText(entry.mid(entry.indexOf(u']') + 1));
+            label->setText(texts.at(d));
             Label1.push_back(std::move(label));
         }
     }
@@ -264,7 +271,7 @@ void LyricWindow::tick(const QString &now)
     const double tppY = twipsPerPixelY();
     const double innerHeight = Picture1[1]->height() * tppY;
     LyricLabel *header = Label1.front().get();
-    if (!associated()) {
+    if (!m_showsLyric) {
         setStripTop(
             twipsToPixels(lyrics::bannerStripTop(innerHeight, header->height() * tppY), tppY),
             false);

@@ -2,6 +2,7 @@
 
 #include "lyrics/lyricappearance.h"
 #include "lyrics/lyricassociations.h"
+#include "lyrics/lyricsearch.h"
 #include "lyrics/lyricsync.h"
 #include "lyrics/ui/lyriclabel.h"
 
@@ -50,14 +51,16 @@ public:
     // The window's tag text is the lyric window shown flag: "1" while the window has been
     // opened by its show command, "0" after its close command.
     QString tag = QStringLiteral("0");
-    // The associated flag of the last lyric reload: lines and highlight, or the banner.
+    // The associated flag of the last lyric reload.
     bool associated() const { return List2.isAssociated(); }
+    // The last reload found a lyric, associated or not: lines and highlight, or the banner.
+    bool showsLyric() const { return m_showsLyric; }
 
     // The start of a lyric reload: the header back at the strip's origin, no line labels.
     void clearLines();
-    // The end of a lyric reload: the header's text, one label per timed line (List1) when
-    // a lyric is associated, and the appearance applied to them all.
-    void rebuildLabels(const QString &header, const lyrics::LyricAppearance &appearance);
+    // The end of a lyric reload: the header's text, and with a lyric one label per timed
+    // line (List1) or per untimed line, and the appearance applied to them all.
+    void rebuildLabels(const lyrics::FoundLyric &lyric, const lyrics::LyricAppearance &appearance);
     // The font command: the font and the normal colour of every label, and the layout
     // again for the new height.
     void setLabelFont(const QFont &font, const QColor &normal);
@@ -110,6 +113,7 @@ private:
     LyricLabelStyle m_style;
     QColor m_highlightColor;
     int m_highlighted = 0;
+    bool m_showsLyric = false;
     double m_headerLeftTwips = lyrics::kHeaderLeft;
     QPoint m_stripTarget;
     QPropertyAnimation *m_stripMotion = nullptr;

@@ -106,6 +106,25 @@ protected:
         return player.waitForWindow(QStringLiteral("Form6"));
     }
 
+    // Starts the player and opens its lyric window from the command menu.
+    struct Windows
+    {
+        QString main;
+        QString lyric;
+    };
+    static std::optional<Windows> startWithLyricWindow(PlayerProcess &player)
+    {
+        if (!player.start())
+            return std::nullopt;
+        const auto main = player.waitForWindow();
+        if (!main)
+            return std::nullopt;
+        const auto lyric = showLyricWindow(player, *main);
+        if (!lyric)
+            return std::nullopt;
+        return Windows{*main, *lyric};
+    }
+
     // An item of the lyric window's own menu, opened by a right click on the window:
     // `downs` presses of the Down key reach it.
     static bool lyricMenu(PlayerProcess &player, const QString &window, int downs)
@@ -161,17 +180,15 @@ TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
                                         lrc + u'\n')));
 
     PlayerProcess player(m_folder, {song});
-    ASSERT_TRUE(player.start());
-    const auto main = player.waitForWindow();
-    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
-    const auto lyric = showLyricWindow(player, *main);
-    ASSERT_TRUE(lyric.has_value()) << player.errorOutput().constData();
+    const auto windows = startWithLyricWindow(player);
+    ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+    const QString &lyric = windows->lyric;
 
     // At the second line's time its label is the highlighted one, at the window's centre.
-    const auto second = waitForLine(*lyric, kFiveLine[0], kFiveLine[1]);
+    const auto second = waitForLine(lyric, kFiveLine[0], kFiveLine[1]);
     ASSERT_TRUE(second.has_value()) << "the five-character line is highlighted";
     QThread::msleep(400); // the strip's easing has ended
-    const QImage shown = grab(*lyric);
+    const QImage shown = grab(lyric);
     const auto centred = highlightIn(shown);
     ASSERT_TRUE(centred.has_value());
     EXPECT_NEAR(centred->middle(), shown.height() / 2, 4);
@@ -180,22 +197,22 @@ TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
 
     // Paused before the third line (at 00:12): 提前一秒, pressed as often as the pause
     // leaves it short of the position, highlights it early.
-    ASSERT_TRUE(typeKey(*lyric, QStringLiteral("space")));
+    ASSERT_TRUE(typeKey(lyric, QStringLiteral("space")));
     QThread::msleep(800);
-    const auto paused = highlightIn(grab(*lyric));
+    const auto paused = highlightIn(grab(lyric));
     ASSERT_TRUE(paused.has_value());
     ASSERT_LE(paused->width(), kFiveLine[1]) << "still the second line when paused";
     bool third = false;
     for (int presses = 0; presses < 10 && !third; ++presses) {
-        ASSERT_TRUE(lyricMenu(player, *lyric, 6)); // 提前一秒
-        QThread::msleep(700);                      // a tick moves the highlight
-        const auto now = highlightIn(grab(*lyric));
+        ASSERT_TRUE(lyricMenu(player, lyric, 6)); // 提前一秒
+        QThread::msleep(700);                     // a tick moves the highlight
+        const auto now = highlightIn(grab(lyric));
         third = now && now->width() >= kNineLine[0];
     }
     EXPECT_TRUE(third) << "the third line is highlighted before its time";
 
     // 关闭 from its menu: hidden, and lyric.rml written in the code page with CR LF.
-    ASSERT_TRUE(lyricMenu(player, *lyric, 11));
+    ASSERT_TRUE(lyricMenu(player, lyric, 11));
     EXPECT_TRUE(waitUntil([&] { return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n"; }))
         << readFile(rml()).constData();
     EXPECT_TRUE(player.terminate());
@@ -212,17 +229,15 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
 
     {
         PlayerProcess player(m_folder, {song});
-        ASSERT_TRUE(player.start());
-        const auto main = player.waitForWindow();
-        ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
-        const auto lyric = showLyricWindow(player, *main);
-        ASSERT_TRUE(lyric.has_value());
+        const auto windows = startWithLyricWindow(player);
+        ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+        const QString &lyric = windows->lyric;
         QThread::msleep(1500); // the banner scrolls in
-        keep(grab(*lyric), QStringLiteral("lyric-banner"));
-        EXPECT_FALSE(highlightIn(grab(*lyric)).has_value()) << "no lyric yet: the banner";
+        keep(grab(lyric), QStringLiteral("lyric-banner"));
+        EXPECT_FALSE(highlightIn(grab(lyric)).has_value()) << "no lyric yet: the banner";
 
         // 关联歌词: the file dialog takes the path typed into its name box.
-        ASSERT_TRUE(lyricMenu(player, *lyric, 1));
+        ASSERT_TRUE(lyricMenu(player, lyric, 1));
         ASSERT_TRUE(player.waitForWindow(QStringLiteral("CommonDialog1")).has_value());
         QThread::msleep(300);
         ASSERT_TRUE(typeText(lrc));
@@ -230,18 +245,16 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
         EXPECT_TRUE(waitUntil([&] {
             return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n";
         })) << readFile(rml()).constData();
-        EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value())
+        EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value())
             << "the UTF-8 lyric shows at once";
         EXPECT_TRUE(player.terminate());
     }
 
     PlayerProcess again(m_folder, {song});
-    ASSERT_TRUE(again.start());
-    const auto main = again.waitForWindow();
-    ASSERT_TRUE(main.has_value());
-    const auto lyric = showLyricWindow(again, *main);
-    ASSERT_TRUE(lyric.has_value());
-    EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value())
+    const auto windows = startWithLyricWindow(again);
+    ASSERT_TRUE(windows.has_value()) << again.errorOutput().constData();
+    const QString &lyric = windows->lyric;
+    EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value())
         << "the association came back with lyric.rml";
     EXPECT_TRUE(again.terminate());
 }
@@ -256,17 +269,16 @@ TEST_F(LyricsEndToEnd, ShowsTheLyricsFoundWithoutAnAssociationAndSavesNone)
     ASSERT_FALSE(QFile::exists(rml()));
 
     PlayerProcess player(m_folder, {song});
-    ASSERT_TRUE(player.start());
-    const auto main = player.waitForWindow();
-    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
-    const auto lyric = showLyricWindow(player, *main);
-    ASSERT_TRUE(lyric.has_value()) << player.errorOutput().constData();
+    const auto windows = startWithLyricWindow(player);
+    ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+    const QString &main = windows->main;
+    const QString &lyric = windows->lyric;
     // The GB18030 file beside the song, its lines in step with the sound.
-    EXPECT_TRUE(waitForLine(*lyric, kOneLine[0], kOneLine[1]).has_value());
-    EXPECT_TRUE(waitForLine(*lyric, kFiveLine[0], kFiveLine[1]).has_value());
-    keep(grab(*lyric), QStringLiteral("lyric-found-beside"));
+    EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value());
+    EXPECT_TRUE(waitForLine(lyric, kFiveLine[0], kFiveLine[1]).has_value());
+    keep(grab(lyric), QStringLiteral("lyric-found-beside"));
 
-    ASSERT_TRUE(altQ(*main));
+    ASSERT_TRUE(altQ(main));
     int code = -1;
     ASSERT_TRUE(player.waitForExit(10000, &code));
     EXPECT_EQ(code, 0);

@@ -80,6 +80,10 @@ protected:
             lyrics::LyricSearch{{}, [this](const QString &) {
                                     return m_tagLyric;
                                 }}});
+        m_commands->openInEditor = [this](const QString &path) {
+            m_edited = path;
+            return true;
+        };
         m_stacking.add({[this]() -> QWidget * { return m_commands->existing(); },
                         [this] {
                             return item(QStringLiteral("lyrictop"))->isChecked();
@@ -117,6 +121,8 @@ protected:
     QAction m_showlyric{QStringLiteral("歌词SHOW")};
     // What the medium's tags hold.
     std::optional<QString> m_tagLyric;
+    // The file the editor was asked to open.
+    QString m_edited;
     std::unique_ptr<LyricCommands> m_commands;
 };
 
@@ -315,11 +321,6 @@ TEST_F(LyricCommandsTest, CloseWritesTheAssociationsInTheCodePageWithCrLf)
 
 TEST_F(LyricCommandsTest, InformationBoxAndEditor)
 {
-    QString edited;
-    m_commands->openInEditor = [&edited](const QString &path) {
-        edited = path;
-        return true;
-    };
     m_commands->showlyric();
     QString shown;
     whenModal([&shown](QWidget *modal) {
@@ -333,12 +334,12 @@ TEST_F(LyricCommandsTest, InformationBoxAndEditor)
     EXPECT_EQ(shown,
               QStringLiteral("媒体文件:") + m_song + QStringLiteral("\r\n歌词路径:") + m_lrc);
     item(QStringLiteral("Lyricedit"))->trigger();
-    EXPECT_EQ(edited, m_lrc);
+    EXPECT_EQ(m_edited, m_lrc);
 
     item(QStringLiteral("lyriccancel"))->trigger();
-    edited.clear();
+    m_edited.clear();
     item(QStringLiteral("Lyricedit"))->trigger();
-    EXPECT_TRUE(edited.isEmpty()) << "nothing to edit without an association";
+    EXPECT_TRUE(m_edited.isEmpty()) << "nothing to edit without an association";
     whenModal([&shown](QWidget *modal) {
         shown = qobject_cast<QMessageBox *>(modal)->text();
         modal->close();
@@ -446,11 +447,6 @@ TEST_F(LyricCommandsTest, ALyricFileFoundByTheNameIsShownAsAnAssociatedOneAndNev
     ASSERT_TRUE(writeFile(
         found, zirbel::platform::toAnsi(QStringLiteral("[ar:歌手]\n[00:02]雨一\n[00:06]雨二\n"))));
     const QByteArray rml = readFile(m_dir.filePath(QStringLiteral("lyric.rml")));
-    QString edited;
-    m_commands->openInEditor = [&edited](const QString &path) {
-        edited = path;
-        return true;
-    };
     m_commands->showlyric();
     LyricWindow &w = window();
     EXPECT_FALSE(w.associated());
@@ -476,7 +472,7 @@ TEST_F(LyricCommandsTest, ALyricFileFoundByTheNameIsShownAsAnAssociatedOneAndNev
               QStringLiteral("媒体文件:") + m_media + QStringLiteral("\r\n歌词路径:") + found +
                   QStringLiteral("\r\n歌词来源:按媒体文件名找到的歌词文件(未关联)"));
     item(QStringLiteral("Lyricedit"))->trigger();
-    EXPECT_EQ(edited, found);
+    EXPECT_EQ(m_edited, found);
 
     item(QStringLiteral("lyriccancel"))->trigger();
     EXPECT_TRUE(w.showsLyric()) << "there is no association to cancel";
@@ -490,11 +486,6 @@ TEST_F(LyricCommandsTest, UntimedTagLyricShowsItsLinesUnderAHighlightedHeader)
     m_media = m_dir.filePath(QStringLiteral("风.mp3"));
     ASSERT_TRUE(writeFile(m_media, "ID3"));
     m_tagLyric = QStringLiteral("风一\r\n风二\r\n");
-    QString edited;
-    m_commands->openInEditor = [&edited](const QString &path) {
-        edited = path;
-        return true;
-    };
     m_commands->showlyric();
     LyricWindow &w = window();
     EXPECT_TRUE(w.showsLyric());
@@ -512,7 +503,7 @@ TEST_F(LyricCommandsTest, UntimedTagLyricShowsItsLinesUnderAHighlightedHeader)
     EXPECT_EQ(boxTextOf(item(QStringLiteral("Lyricedit")), &caption),
               QStringLiteral("此歌词保存在媒体文件的标签中,没有可以编辑的歌词文件。"));
     EXPECT_EQ(caption, QStringLiteral("编辑"));
-    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_TRUE(m_edited.isEmpty());
     EXPECT_EQ(boxTextOf(item(QStringLiteral("lyricinfo"))),
               QStringLiteral("媒体文件:") + m_media +
                   QStringLiteral("\r\n歌词路径:无\r\n歌词来源:媒体文件标签中的歌词(未关联)"));

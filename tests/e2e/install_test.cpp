@@ -147,6 +147,23 @@ TEST_F(InstalledEndToEnd, TheLayoutHoldsTheProgramItsFilesAndValidDesktopMetadat
         EXPECT_FALSE(libraries.contains(library)) << library;
 }
 
+TEST_F(InstalledEndToEnd, TheManualPageIsInstalledAndReadsWithoutWarnings)
+{
+    QString page = installed("share/man/man1/zirbel.1");
+    if (!QFileInfo::exists(page))
+        page += S(".gz"); // as a package installs it
+    ASSERT_TRUE(QFileInfo(page).isFile()) << page;
+    QByteArray warnings;
+    EXPECT_TRUE(runTool(
+        S("sh"), {S("-c"), S("man --warnings -E UTF-8 -l \"$1\" 2>&1 >/dev/null"), S("sh"), page},
+        &warnings));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.constData();
+    QByteArray text;
+    ASSERT_TRUE(runTool(S("man"), {S("-E"), S("UTF-8"), S("-l"), page}, &text));
+    for (const char *told : {"Alt+Q", "~/.config/zirbel/option.ini", "打开媒体文件"})
+        EXPECT_TRUE(text.contains(told)) << told;
+}
+
 // Started from PATH, the installed player writes nothing beside itself: its settings and
 // list go to the user's settings folder (seeded from the shipped settings), its region
 // files to the user's cache, and a second start restores the list; a skin of the user's

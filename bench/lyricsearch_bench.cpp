@@ -1,8 +1,13 @@
 // The lyric search of a Play for a medium without an association, in a folder of 20,000
 // files: the whole reload when no lyric exists anywhere (the LRC names beside the medium,
-// its Lyrics folder, the shared Lyrics folders), the reload that finds "歌.LRC" beside the
-// medium, and, for comparison, one listing of that folder, which the search avoids.
+// its Lyrics folder, the shared Lyrics folders, then the medium's tags through TagLib), the
+// tags alone, the reload that finds "歌.LRC" beside the medium, and, for comparison, one
+// listing of that folder, which the search avoids.
 #include "lyrics/lyricsearch.h"
+#include "tags/embeddedlyric.h"
+#include "tags/id3v2.h"
+#include "tags/id3write.h"
+#include "tags/mediatags.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +23,21 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An MP3 of a tagged song without a lyric: an ID3v2 tag with a title and artist, then a
+// few seconds of MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, 417 bytes each), silent.
+QByteArray taggedMp3()
+{
+    zirbel::tags::Id3v2Fields fields;
+    fields[zirbel::tags::Id3v2Title] = QStringLiteral("第 77 首");
+    fields[zirbel::tags::Id3v2Artist] = QStringLiteral("歌手");
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0x64);
+    return zirbel::tags::renderId3v2(fields) + frame.repeated(300);
 }
 
 struct Collection
@@ -37,13 +57,14 @@ struct Collection
             ready = writeBytes(album + QStringLiteral("/曲目 %1.mp3").arg(i), "ID3") &&
                     writeBytes(album + QStringLiteral("/曲目 %1.lrc").arg(i), "[00:01]x");
         }
-        ready = ready && writeBytes(medium, "ID3") && writeBytes(found, "ID3") &&
+        ready = ready && writeBytes(medium, taggedMp3()) && writeBytes(found, "ID3") &&
                 writeBytes(album + QStringLiteral("/歌.LRC"), "[00:01]x");
     }
 
     zirbel::lyrics::LyricSearch search() const
     {
-        return {zirbel::lyrics::sharedLyricFolders(home, dir.filePath(QStringLiteral("音乐"))), {}};
+        return {zirbel::lyrics::sharedLyricFolders(home, dir.filePath(QStringLiteral("音乐"))),
+                &zirbel::tags::readEmbeddedLyric};
     }
 };
 
@@ -75,6 +96,22 @@ void BM_SearchWithNoLyricAnywhere(benchmark::State &state)
     reload(state, collection().medium, zirbel::lyrics::LyricOrigin::None);
 }
 BENCHMARK(BM_SearchWithNoLyricAnywhere)->Unit(benchmark::kMicrosecond);
+
+void BM_TagsAlone(benchmark::State &state)
+{
+    const QString medium = collection().medium;
+    // TagLib reads the file as an MP3 with its tag, so the search does not stop early.
+    const std::optional<zirbel::tags::MediaTags> tags = zirbel::tags::readMediaTags(medium);
+    if (!tags || tags->title != QStringLiteral("第 77 首")) {
+        state.SkipWithError("TagLib does not read the medium's tag");
+        return;
+    }
+    for (auto _ : state) {
+        if (zirbel::tags::readEmbeddedLyric(medium))
+            state.SkipWithError("a lyric in a file without one");
+    }
+}
+BENCHMARK(BM_TagsAlone)->Unit(benchmark::kMicrosecond);
 
 void BM_SearchFindingUpperCaseBeside(benchmark::State &state)
 {

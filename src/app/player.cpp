@@ -49,6 +49,7 @@
 #include "shell/ui/trayicons.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
+#include "tags/embeddedlyric.h"
 #include "tags/ui/tagcommands.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
                 QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
-            {}}});
+            &tags::readEmbeddedLyric}});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     buildSettings();

@@ -28,6 +28,7 @@ namespace {
 // Light lines on a dark ground, the current line in amber; colours as 0x00BBGGRR.
 const QColor kNow(0xFF, 0xB0, 0x20);
 const QColor kBack(0x18, 0x1C, 0x24);
+const QColor kFore(0xD8, 0xD8, 0xD8);
 const QByteArray kOptions = "[volume]\r\nbar2=65535\r\n"
                             "[lyric]\r\nfontname=WenQuanYi Zen Hei\r\nfontsize=15\r\n"
                             "forecolor=14211288\r\nnowcolor=2142463\r\nbackcolor=2366488\r\n";
@@ -43,15 +44,19 @@ struct Highlight
     int width() const { return right - left + 1; }
 };
 
+bool near(const QColor &c, const QColor &colour)
+{
+    return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+               std::abs(c.blue() - colour.blue()) <=
+           24;
+}
+
 std::optional<Highlight> highlightIn(const QImage &picture)
 {
     Highlight found;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            const QColor c = picture.pixelColor(x, y);
-            if (std::abs(c.red() - kNow.red()) + std::abs(c.green() - kNow.green()) +
-                    std::abs(c.blue() - kNow.blue()) >
-                24)
+            if (!near(picture.pixelColor(x, y), kNow))
                 continue;
             if (found.top < 0)
                 found.top = y;
@@ -63,6 +68,23 @@ std::optional<Highlight> highlightIn(const QImage &picture)
     if (found.top < 0)
         return std::nullopt;
     return found;
+}
+
+// How many lines of text in the normal colour a screenshot shows below a row: the runs of
+// rows that hold any of its pixels.
+int normalLinesBelow(const QImage &picture, int row)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = row + 1; y < picture.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < picture.width() && !any; ++x)
+            any = near(picture.pixelColor(x, y), kFore);
+        if (any && !inLine)
+            ++lines;
+        inLine = any;
+    }
+    return lines;
 }
 
 class LyricsEndToEnd : public ::testing::Test
@@ -123,6 +145,14 @@ protected:
         if (!lyric)
             return std::nullopt;
         return Windows{*main, *lyric};
+    }
+
+    // A second start with the path: the running player replaces its list with it and plays.
+    bool handOver(const QString &path) const
+    {
+        PlayerProcess second(m_folder, {path});
+        int code = -1;
+        return second.start() && second.waitForExit(10000, &code) && code == 0;
     }
 
     // An item of the lyric window's own menu, opened by a right click on the window:
@@ -259,7 +289,7 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
     EXPECT_TRUE(again.terminate());
 }
 
-TEST_F(LyricsEndToEnd, ShowsTheLyricsFoundWithoutAnAssociationAndSavesNone)
+TEST_F(LyricsEndToEnd, ShowsLyricsFoundBesideOrInTagsAndSavesNone)
 {
     const QString song = media(QStringLiteral("晴天.mp3"));
     ASSERT_TRUE(makeTone(song, 40));
@@ -277,6 +307,40 @@ TEST_F(LyricsEndToEnd, ShowsTheLyricsFoundWithoutAnAssociationAndSavesNone)
     EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value());
     EXPECT_TRUE(waitForLine(lyric, kFiveLine[0], kFiveLine[1]).has_value());
     keep(grab(lyric), QStringLiteral("lyric-found-beside"));
+
+    // A song whose USLT frame holds LRC text, handed to the running player.
+    const QString tagged = media(QStringLiteral("标签.mp3"));
+    ASSERT_TRUE(makeTone(tagged, 40));
+    ASSERT_TRUE(runTool(QStringLiteral("mid3v2"),
+                        {QStringLiteral("-e"), QStringLiteral("--USLT"),
+                         QStringLiteral("词:[00\\:00.00]一二三四五六七八九\\n[00\\:30.00]末:chi"),
+                         tagged}));
+    ASSERT_TRUE(handOver(tagged));
+    EXPECT_TRUE(waitForLine(lyric, kNineLine[0], kNineLine[1]).has_value())
+        << "the nine-character line of the USLT frame";
+
+    // A FLAC file whose LYRICS comment has no times: its lines under the highlighted header.
+    const QString flac = media(QStringLiteral("风.flac"));
+    ASSERT_TRUE(makeTone(flac, 40));
+    ASSERT_TRUE(runTool(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import sys\nfrom mutagen.flac import FLAC\n"
+                                        "f = FLAC(sys.argv[1])\nf['LYRICS'] = sys.argv[2]\n"
+                                        "f.save()"),
+                         flac, QStringLiteral("风吹过\n雨落下\n\n天晴了")}));
+    ASSERT_TRUE(handOver(flac));
+    QImage shown;
+    std::optional<Highlight> header;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shown = grab(lyric);
+            header = highlightIn(shown);
+            return header && header->width() > kFiveLine[1] &&
+                   normalLinesBelow(shown, header->bottom) == 3;
+        },
+        12000))
+        << "the header highlighted above three lines";
+    keep(shown, QStringLiteral("lyric-untimed-tags"));
 
     ASSERT_TRUE(altQ(main));
     int code = -1;

@@ -19,18 +19,21 @@ namespace {
 constexpr std::array<const char *, 8> kLrcExtensions = {".lrc", ".LRC", ".Lrc", ".lRc",
                                                         ".lrC", ".LRc", ".LrC", ".lRC"};
 
+// The file type bits of what path names, links followed; 0 when nothing is there.
+mode_t typeOf(const QByteArray &path)
+{
+    struct stat status = {};
+    return ::stat(path.constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
 bool isFolder(const QByteArray &path)
 {
-    struct stat status
-    {};
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+    return S_ISDIR(typeOf(path));
 }
 
 bool isRegularFile(const QByteArray &path)
 {
-    struct stat status
-    {};
-    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+    return S_ISREG(typeOf(path));
 }
 
 // The file name of a path without its extension (from its last "."), or empty for a

@@ -113,8 +113,7 @@ std::optional<QString> readEmbeddedLyric(const QString &path)
     useCodePageForOneByteText();
     const QByteArray name = platform::fileSystemPath(QFileInfo(path).absoluteFilePath());
     // Only regular files: a FIFO would block the reader forever.
-    struct stat status
-    {};
+    struct stat status = {};
     if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     // The audio properties are not needed: TagLib then reads no more of the stream than the

@@ -1,59 +1,43 @@
 #include "tags/id3v2.h"
 
-#include "platform/textcodec.h"
 #include "tags/genres.h"
+#include "tags/id3v2taglib.h"
+#include "tags/taglibtext.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <taglib/commentsframe.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/urllinkframe.h>
+
 #include <algorithm>
-#include <string_view>
+#include <limits>
 
 namespace zirbel::tags {
 namespace {
 
-using namespace std::string_view_literals;
-
-// Every frame ID of ID3v2.3 plus "RJMD", "MPEG" and "ISRC"; the first twelve are read.
-constexpr std::string_view kKnownFrames[] = {
-    "TRCK"sv, "TIT2"sv, "TPE1"sv, "TALB"sv, "TYER"sv, "COMM"sv, "TCOM"sv, "TOPE"sv, "TCOP"sv,
-    "WXXX"sv, "TENC"sv, "TCON"sv, "TMED"sv, "TFLT"sv, "WCOM"sv, "TLEN"sv, "GEOB"sv, "RJMD"sv,
-    "PRIV"sv, "AENC"sv, "APIC"sv, "COMR"sv, "ENCR"sv, "EQUA"sv, "ETCO"sv, "GRID"sv, "IPLS"sv,
-    "LINK"sv, "MCDI"sv, "MLLT"sv, "MPEG"sv, "OWNE"sv, "PCNT"sv, "POPM"sv, "POSS"sv, "RBUF"sv,
-    "RVAD"sv, "RVRB"sv, "SYLT"sv, "SYTC"sv, "TBPM"sv, "TDAT"sv, "TDLY"sv, "TEXT"sv, "TIME"sv,
-    "TIT1"sv, "TIT3"sv, "TKEY"sv, "TLAN"sv, "TOAL"sv, "TOFN"sv, "TOLY"sv, "TORY"sv, "TOWN"sv,
-    "TPE2"sv, "TPE3"sv, "TPE4"sv, "TPOS"sv, "TPUB"sv, "TRDA"sv, "TRSN"sv, "TRSO"sv, "TSIZ"sv,
-    "TSRC"sv, "ISRC"sv, "TSSE"sv, "TXXX"sv, "UFID"sv, "USER"sv, "USLT"sv, "WCOP"sv, "WOAF"sv,
-    "WOAR"sv, "WOAS"sv, "WORS"sv, "WPAY"sv, "WPUB"sv,
-};
-static_assert(std::size(kKnownFrames) == 77);
-
-// The frames taken into entries 0 to 11: the first twelve known IDs, in entry order.
-constexpr qsizetype kTakenFrames = 12;
-static_assert(Id3v2Genre == kTakenFrames - 1);
-
 constexpr int kOtherGenre = 12;
 constexpr int kPopGenre = 13;
+constexpr qint64 kFooterSize = 10;
 
-enum class Encoding { CodePage, Utf16Bom, Utf16Be, Utf8 };
+// Header flags.
+constexpr quint8 kUnsynchronisation = 0x80;
+constexpr quint8 kExtendedHeader = 0x40; // in 2.2: the whole tag is compressed
+constexpr quint8 kFooter = 0x10;
 
-Encoding encodingOf(char byte)
+// How many bytes the player's earlier rewrite declared past its frames.
+constexpr qint64 kEarlierSizeExtra = 11;
+
+quint32 byteAt(QByteArrayView bytes, qsizetype i)
 {
-    switch (byte) {
-    case 1:
-        return Encoding::Utf16Bom;
-    case 2:
-        return Encoding::Utf16Be;
-    case 3:
-        return Encoding::Utf8;
-    default:
-        return Encoding::CodePage; // 0, and whatever unknown value another writer used
-    }
+    return static_cast<unsigned char>(bytes[i]);
 }
 
-bool isUtf16(Encoding encoding)
+quint32 bigEndian(QByteArrayView four)
 {
-    return encoding == Encoding::Utf16Bom || encoding == Encoding::Utf16Be;
+    return byteAt(four, 0) << 24 | byteAt(four, 1) << 16 | byteAt(four, 2) << 8 | byteAt(four, 3);
 }
 
 // Four upper-case letters or digits, the first a letter: the form of every frame ID.
@@ -65,72 +49,118 @@ bool isFrameId(QByteArrayView id)
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-// Index of the frame ID in kKnownFrames, -1 when it is not known.
-qsizetype knownFrameIndex(QByteArrayView id)
+// Where the frames of a plain 2.3 tag area end: the walk stops at the padding, at bytes
+// that are no frame ID, or at a frame that does not fit.
+qsizetype framesEnd(QByteArrayView area)
 {
-    const std::string_view view(id.data(), size_t(id.size()));
-    for (qsizetype i = 0; i < qsizetype(std::size(kKnownFrames)); ++i) {
-        if (kKnownFrames[i] == view)
-            return i;
-    }
-    return -1;
-}
-
-quint32 byteAt(QByteArrayView bytes, qsizetype i)
-{
-    return static_cast<unsigned char>(bytes[i]);
-}
-
-quint32 syncsafe(QByteArrayView four)
-{
-    return (byteAt(four, 0) & 0x7F) << 21 | (byteAt(four, 1) & 0x7F) << 14 |
-           (byteAt(four, 2) & 0x7F) << 7 | (byteAt(four, 3) & 0x7F);
-}
-
-quint32 bigEndian(QByteArrayView four)
-{
-    return byteAt(four, 0) << 24 | byteAt(four, 1) << 16 | byteAt(four, 2) << 8 | byteAt(four, 3);
-}
-
-// UTF-16 text up to its first NUL unit. Without a byte-order mark (which encoding 01
-// requires but not every writer sends) the text is taken as little-endian.
-QString decodeUtf16(QByteArrayView bytes, bool bigEndianDefault)
-{
-    bool big = bigEndianDefault;
+    constexpr qsizetype kFrameHeaderSize = 10;
     qsizetype pos = 0;
-    if (bytes.size() >= 2) {
-        const quint32 first = byteAt(bytes, 0) << 8 | byteAt(bytes, 1);
-        if (first == 0xFEFF || first == 0xFFFE) {
-            big = first == 0xFEFF;
-            pos = 2;
-        }
-    }
-    QString text;
-    text.reserve((bytes.size() - pos) / 2);
-    for (; pos + 1 < bytes.size(); pos += 2) {
-        const quint32 hi = byteAt(bytes, big ? pos : pos + 1);
-        const quint32 lo = byteAt(bytes, big ? pos + 1 : pos);
-        const char16_t unit = char16_t(hi << 8 | lo);
-        if (unit == 0)
+    while (area.size() - pos >= kFrameHeaderSize && isFrameId(area.sliced(pos, 4))) {
+        const qint64 size = bigEndian(area.sliced(pos + 4, 4));
+        if (size > area.size() - pos - kFrameHeaderSize)
             break;
-        text.append(QChar(unit));
+        pos += kFrameHeaderSize + qsizetype(size);
     }
-    return text;
+    return pos;
 }
 
-// A value decoded as its encoding byte says, cut at its first NUL character and with
-// the spaces at both ends stripped (other white space is part of the text).
-QString decodeValue(QByteArrayView bytes, Encoding encoding)
+qint64 completeSize(QByteArrayView header)
 {
-    QString text;
-    if (isUtf16(encoding)) {
-        text = decodeUtf16(bytes, encoding == Encoding::Utf16Be);
-    } else {
-        const qsizetype nul = bytes.indexOf('\0');
-        if (nul >= 0)
-            bytes = bytes.first(nul);
-        text = encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : platform::fromAnsi(bytes);
+    const int declared = id3v2DeclaredSize(header);
+    if (declared < 0)
+        return -1;
+    const bool footer = byteAt(header, 3) >= 4 && (byteAt(header, 5) & kFooter);
+    return kId3v2HeaderSize + declared + (footer ? kFooterSize : 0);
+}
+
+// The extent, with read(offset, n) giving up to n bytes at offset of something size long.
+template <typename Read>
+Id3v2Extent extentOf(qint64 size, const Read &read)
+{
+    const QByteArray header = read(0, kId3v2HeaderSize);
+    const qint64 first = completeSize(header);
+    if (first < 0)
+        return {};
+    Id3v2Extent extent;
+    extent.tagEnd = qMin(first, size);
+    extent.keptAt = extent.tagEnd;
+    // The earlier rewrite: a plain 2.3 tag whose frames end 11 bytes before its declared
+    // end, and those bytes are not padding but what followed the tag (the audio).
+    const qint64 declared = first - kId3v2HeaderSize;
+    if (byteAt(header, 3) == 3 && byteAt(header, 5) == 0 && declared >= kEarlierSizeExtra &&
+        first <= size) {
+        const QByteArray area = read(kId3v2HeaderSize, declared);
+        const qsizetype end = framesEnd(area);
+        if (end == area.size() - kEarlierSizeExtra &&
+            area.sliced(end).count('\0') != kEarlierSizeExtra)
+            extent.keptAt = kId3v2HeaderSize + end;
     }
+    if (extent.keptAt != extent.tagEnd)
+        return extent;
+    // Tags right after the first one, as faulty writers left them, go with it.
+    while (extent.keptAt < size) {
+        const qint64 next = completeSize(read(extent.keptAt, kId3v2HeaderSize));
+        if (next < 0 || next > size - extent.keptAt)
+            break;
+        extent.keptAt += next;
+    }
+    return extent;
+}
+
+Id3v2Extent extentOf(QByteArrayView bytes)
+{
+    return extentOf(bytes.size(), [bytes](qint64 offset, qint64 length) {
+        if (offset >= bytes.size())
+            return QByteArray();
+        return bytes.sliced(qsizetype(offset))
+            .first(qMin(bytes.size() - offset, length))
+            .toByteArray();
+    });
+}
+
+// A tag as TagLib reads it right. TagLib takes the size of a 2.3 extended header as 2.4
+// writes it (syncsafe, counting itself), so a 2.3 tag is undone from unsynchronisation and
+// its extended header is dropped here; a 2.4 footer goes. A compressed 2.2 tag (which no
+// program could read) is an empty one.
+QByteArray readableTag(QByteArrayView bytes)
+{
+    QByteArray tag = bytes.toByteArray();
+    if (tag.size() < kId3v2HeaderSize)
+        return tag;
+    const quint32 version = byteAt(tag, 3);
+    const quint32 flags = byteAt(tag, 5);
+    QByteArray area = tag.sliced(kId3v2HeaderSize);
+    if (version == 2 && (flags & kExtendedHeader)) {
+        area.clear();
+    } else if (version == 3 && (flags & (kUnsynchronisation | kExtendedHeader))) {
+        if (flags & kUnsynchronisation)
+            area.replace(QByteArrayView("\xFF\x00", 2), QByteArrayView("\xFF", 1));
+        if ((flags & kExtendedHeader) && area.size() >= 4)
+            area.remove(0, qsizetype(qMin<qint64>(area.size(), 4 + qint64(bigEndian(area)))));
+    } else if (version >= 4 && (flags & kFooter)) {
+        // TagLib takes the footer out of the area a second time, cutting the last frame.
+        area.truncate(qMin<qsizetype>(area.size(), id3v2DeclaredSize(tag)));
+    } else {
+        return tag;
+    }
+    const auto size = quint32(area.size());
+    const char header[] = {
+        'I',
+        'D',
+        '3',
+        char(version),
+        tag[4],
+        char(version >= 4 ? flags & ~kFooter : flags & ~(kUnsynchronisation | kExtendedHeader)),
+        char(size >> 21 & 0x7F),
+        char(size >> 14 & 0x7F),
+        char(size >> 7 & 0x7F),
+        char(size & 0x7F)};
+    return QByteArray(header, kId3v2HeaderSize) + area;
+}
+
+// Spaces at both ends are not part of a value.
+QString stripped(const QString &text)
+{
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text.at(begin) == QLatin1Char(' '))
@@ -140,57 +170,90 @@ QString decodeValue(QByteArrayView bytes, Encoding encoding)
     return text.sliced(begin, end - begin);
 }
 
-// Length of the description that COMM and WXXX carry before their value. In the
-// one-byte encodings the description is taken to be empty, so exactly its end byte is
-// skipped (a non-empty description shows up in the value, missing its first character).
-// A UTF-16 description is skipped up to and including its two-byte end, because an
-// empty one is often written with a byte-order mark ("FF FE 00 00").
-qsizetype descriptionLength(QByteArrayView rest, Encoding encoding)
+// The first frame of the ID as text: its values joined by "/", as 2.3 joins them.
+QString textOf(const TagLib::ID3v2::Tag &tag, const char *id)
 {
-    if (!isUtf16(encoding))
-        return 1;
-    for (qsizetype pos = 0; pos + 1 < rest.size(); pos += 2) {
-        if (rest[pos] == '\0' && rest[pos + 1] == '\0')
-            return pos + 2;
-    }
-    return rest.size();
-}
-
-// The value of one of the twelve taken frames from its content (encoding byte first).
-QString frameValue(qsizetype frame, QByteArrayView content)
-{
-    if (content.isEmpty())
+    const TagLib::ID3v2::FrameList &frames = tag.frameList(id);
+    if (frames.isEmpty())
         return {};
-    const Encoding encoding = encodingOf(content[0]);
-    QByteArrayView rest = content.sliced(1);
-    if (frame == Id3v2Comment) {
-        constexpr qsizetype kLanguageSize = 3;
-        if (rest.size() <= kLanguageSize)
-            return {};
-        rest = rest.sliced(kLanguageSize);
-    }
-    if (frame == Id3v2Comment || frame == Id3v2Url) {
-        const qsizetype skip = descriptionLength(rest, encoding);
-        if (skip >= rest.size())
-            return {};
-        rest = rest.sliced(skip);
-        // The encoding byte of WXXX covers only the description: the URL itself is
-        // plain one-byte text.
-        if (frame == Id3v2Url)
-            return decodeValue(rest, Encoding::CodePage);
-    }
-    return decodeValue(rest, encoding);
+    const auto *frame =
+        dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frames.front());
+    if (!frame)
+        return {};
+    QStringList values;
+    for (const TagLib::String &value : frame->fieldList())
+        values << fromTagLib(value);
+    return stripped(values.join(QLatin1Char('/')));
 }
 
-// The genre index, as decimal text, from a TCON text such as "(13)Pop", "(17)" or "Pop".
-// A bare name other than "Pop" or a number outside the list gives "Other".
+template <typename Frame>
+const Frame *undescribed(const TagLib::ID3v2::Tag &tag, const char *id)
+{
+    for (const TagLib::ID3v2::Frame *frame : tag.frameList(id)) {
+        const auto *typed = dynamic_cast<const Frame *>(frame);
+        if (typed && typed->description().isEmpty())
+            return typed;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ParsedId3v2::BytesFile : public TagLib::File
+{
+public:
+    explicit BytesFile(TagLib::IOStream *stream)
+        : TagLib::File(stream)
+    {}
+    TagLib::Tag *tag() const override { return nullptr; }
+    TagLib::AudioProperties *audioProperties() const override { return nullptr; }
+    bool save() override { return false; }
+};
+
+ParsedId3v2::ParsedId3v2(QByteArrayView tagBytes)
+{
+    useCodePageForOneByteText();
+    if (id3v2DeclaredSize(tagBytes) >= 0) {
+        const QByteArray readable = readableTag(tagBytes);
+        m_bytes = TagLib::ByteVector(readable.constData(), unsigned(readable.size()));
+        m_version = int(byteAt(tagBytes, 3));
+    }
+    m_stream = std::make_unique<TagLib::ByteVectorStream>(m_bytes);
+    m_file = std::make_unique<BytesFile>(m_stream.get());
+    if (m_bytes.isEmpty())
+        m_tag = std::make_unique<TagLib::ID3v2::Tag>();
+    else
+        m_tag = std::make_unique<TagLib::ID3v2::Tag>(m_file.get(), 0);
+}
+
+ParsedId3v2::~ParsedId3v2() = default;
+
+void id3v2Values(const TagLib::ID3v2::Tag &tag, Id3v2Fields &fields)
+{
+    static constexpr std::pair<Id3v2Field, const char *> kTextFrames[] = {
+        {Id3v2Track, "TRCK"},          {Id3v2Title, "TIT2"},     {Id3v2Artist, "TPE1"},
+        {Id3v2Album, "TALB"},          {Id3v2Year, "TDRC"},      {Id3v2Composer, "TCOM"},
+        {Id3v2FirstPerformer, "TOPE"}, {Id3v2Copyright, "TCOP"}, {Id3v2EncodedBy, "TENC"},
+    };
+    for (const auto &[field, id] : kTextFrames)
+        fields[field] = textOf(tag, id);
+    using TagLib::ID3v2::CommentsFrame;
+    using TagLib::ID3v2::UserUrlLinkFrame;
+    const auto *comment = undescribed<CommentsFrame>(tag, "COMM");
+    fields[Id3v2Comment] = comment ? stripped(fromTagLib(comment->text())) : QString();
+    const auto *url = undescribed<UserUrlLinkFrame>(tag, "WXXX");
+    fields[Id3v2Url] = url ? stripped(fromTagLib(url->url())) : QString();
+    // TagLib gives "(13)Pop" as "Pop" and "(17)" as "17": the list's name or number.
+    const QString genre = textOf(tag, "TCON").section(QLatin1Char('/'), 0, 0);
+    fields[Id3v2Genre] = genreIndex(genre);
+}
+
 QString genreIndex(const QString &tcon)
 {
     if (tcon.toUpper() == QLatin1String("POP"))
         return QString::number(kPopGenre);
     if (!tcon.contains(QLatin1Char('('))) {
-        // Later writers store the genre as its bare number or its name; reading either
-        // as "Other" would write "Other" back over the user's genre on the next update.
+        // The bare number or name later writers store (and TagLib gives).
         const std::span<const char *const> genres = id3Genres();
         bool isNumber = false;
         const int number = tcon.toInt(&isNumber);
@@ -219,73 +282,79 @@ QString genreIndex(const QString &tcon)
     return QString::number(number <= last ? number : kOtherGenre);
 }
 
-} // namespace
-
 int id3v2DeclaredSize(QByteArrayView bytes)
 {
     if (bytes.size() < kId3v2HeaderSize || !bytes.startsWith("ID3"))
         return -1;
-    return int(syncsafe(bytes.sliced(6, 4)));
+    const QByteArrayView size = bytes.sliced(6, 4);
+    if (std::any_of(size.begin(), size.end(), [](char c) { return quint8(c) >= 0x80; }))
+        return -1;
+    return int(byteAt(size, 0) << 21 | byteAt(size, 1) << 14 | byteAt(size, 2) << 7 |
+               byteAt(size, 3));
+}
+
+Id3v2Extent id3v2Extent(QIODevice &device)
+{
+    return extentOf(device.size(), [&device](qint64 offset, qint64 length) {
+        if (!device.seek(offset))
+            return QByteArray();
+        return device.read(length);
+    });
+}
+
+QByteArray id3v2TagBytes(QByteArrayView bytes)
+{
+    const Id3v2Extent extent = extentOf(bytes);
+    return bytes.first(qsizetype(extent.tagEnd)).toByteArray();
 }
 
 int parseId3v2(QByteArrayView bytes, Id3v2Fields &fields)
 {
-    const int declared = id3v2DeclaredSize(bytes);
-    if (declared < 0) {
+    const Id3v2Extent extent = extentOf(bytes);
+    if (extent.tagEnd == 0) {
         fields[Id3v2Found] = QStringLiteral("0");
         return kNoId3v2Tag;
     }
-    const bool syncsafeFrameSizes = bytes[3] == 4;
-    const qsizetype end = qMin(bytes.size(), kId3v2HeaderSize + declared);
-
-    std::array<QString, kTakenFrames> values;
-    constexpr qsizetype kFrameHeaderSize = 10;
-    qsizetype pos = kId3v2HeaderSize;
-    while (end - pos >= kFrameHeaderSize) {
-        const QByteArrayView id = bytes.sliced(pos, 4);
-        const qsizetype frame = knownFrameIndex(id);
-        // Frames of later versions (v2.4's TDRC, TSOP, ...) are stepped over like the known
-        // ones the player does not use; the walk ends at the padding or at bytes that are
-        // no frame ID at all.
-        if (frame < 0 && !isFrameId(id))
-            break;
-        const QByteArrayView sizeField = bytes.sliced(pos + 4, 4);
-        const qint64 size = syncsafeFrameSizes ? syncsafe(sizeField) : bigEndian(sizeField);
-        const qsizetype contentPos = pos + kFrameHeaderSize;
-        if (size > end - contentPos)
-            break; // cut off by the end of the tag or of the file: nothing more to trust
-        if (frame >= 0 && frame < kTakenFrames)
-            values[frame] = frameValue(frame, bytes.sliced(contentPos, qsizetype(size)));
-        pos = contentPos + qsizetype(size);
-    }
-
-    for (qsizetype i = 0; i < Id3v2Genre; ++i)
-        fields[i] = values[i];
-    fields[Id3v2Genre] = genreIndex(values[Id3v2Genre]);
+    const ParsedId3v2 parsed(bytes.first(qsizetype(extent.tagEnd)));
+    id3v2Values(parsed.tag(), fields);
     fields[Id3v2Found] = QStringLiteral("1");
-    return declared;
+    return int(qMin<qint64>(extent.keptAt + 1, std::numeric_limits<int>::max()));
 }
+
+namespace {
+
+// The bytes of the file from its start to the end of its tags (all of a short file).
+QByteArray tagsOfFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    constexpr qint64 kShortestTagged = 21;
+    if (file.size() < kShortestTagged)
+        return {};
+    const Id3v2Extent extent = id3v2Extent(file);
+    if (extent.tagEnd == 0 || !file.seek(0))
+        return {};
+    return file.read(qMax(extent.tagEnd, extent.keptAt));
+}
+
+} // namespace
 
 int ReadID3v2(const QString &path, Id3v2Fields &fields)
 {
-    fields[Id3v2Found] = QStringLiteral("0");
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QByteArray bytes = tagsOfFile(path);
+    if (bytes.isEmpty()) {
+        fields[Id3v2Found] = QStringLiteral("0");
         return kNoId3v2Tag;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return kNoId3v2Tag;
-    constexpr qint64 kShortestTagged = 21;
-    const qint64 fileSize = file.size();
-    if (fileSize < kShortestTagged)
-        return kNoId3v2Tag;
-    QByteArray bytes = file.read(kId3v2HeaderSize);
-    const int declared = id3v2DeclaredSize(bytes);
-    if (declared < 0)
-        return kNoId3v2Tag;
-    // The declared size is not trusted beyond the file's own size.
-    const qint64 wanted = qMin<qint64>(declared, fileSize - kId3v2HeaderSize);
-    bytes.append(file.read(wanted));
+    }
     return parseId3v2(bytes, fields);
+}
+
+QByteArray readId3v2Tag(const QString &path)
+{
+    return id3v2TagBytes(tagsOfFile(path));
 }
 
 } // namespace zirbel::tags

@@ -1,20 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <array>
 
+class QIODevice;
+
 // The ID3v2 tag at the start of an MP3 file, as the tag editor reads it.
 //
 //   offset 0   3  "ID3"
-//   offset 3   2  version (3 or 4) and revision
-//   offset 5   1  flags (not looked at)
+//   offset 3   2  version (2, 3 or 4) and revision
+//   offset 5   1  flags: unsynchronisation, extended header, (2.4) footer
 //   offset 6   4  size S of the tag area after the header, syncsafe (7 bits a byte)
-//   offset 10     frames: ID (4), size (4: plain big-endian in 2.3, syncsafe in 2.4),
-//                 flags (2), then the content; padding (zero bytes) after the last one
+//   offset 10     frames, then padding (zero bytes); a 2.4 footer of 10 bytes after them
 //
-// Only twelve frames are taken; every other frame is stepped over by its size.
+// The tag is parsed by TagLib: versions 2.2 (three-letter frame IDs), 2.3 and 2.4,
+// unsynchronisation of the whole tag or of single frames, extended headers, compressed
+// frames and data-length indicators. Every frame TagLib does not know is stepped over.
 namespace zirbel::tags {
 
 // The texts through which the reader, the writer and the tag editor exchange the tag.
@@ -23,12 +27,12 @@ enum Id3v2Field : int {
     Id3v2Title = 1,           // TIT2
     Id3v2Artist = 2,          // TPE1
     Id3v2Album = 3,           // TALB
-    Id3v2Year = 4,            // TYER
-    Id3v2Comment = 5,         // COMM
+    Id3v2Year = 4,            // TYER (v2.4: TDRC)
+    Id3v2Comment = 5,         // COMM with an empty description
     Id3v2Composer = 6,        // TCOM
     Id3v2FirstPerformer = 7,  // TOPE
     Id3v2Copyright = 8,       // TCOP
-    Id3v2Url = 9,             // WXXX
+    Id3v2Url = 9,             // WXXX with an empty description
     Id3v2EncodedBy = 10,      // TENC
     Id3v2Genre = 11,          // TCON: the genre index as decimal text after a read
     Id3v2Found = 12,          // "1" when the last read found a tag, otherwise "0"
@@ -44,24 +48,43 @@ constexpr qsizetype kId3v2HeaderSize = 10;
 constexpr int kNoId3v2Tag = 1;
 
 // The size S of the tag area that a header declares, or -1 when bytes does not start
-// with a complete header ("ID3" and ten bytes).
+// with a complete header ("ID3", a version, flags and four size bytes below 80 hex).
 int id3v2DeclaredSize(QByteArrayView bytes);
 
+// Where the ID3v2 tags at the start of a file end.
+struct Id3v2Extent
+{
+    qint64 tagEnd = 0; // the end of the first tag: header, area and a 2.4 footer
+    qint64 keptAt = 0; // the first byte a rewrite keeps: the end of every tag that follows
+                       // the first at once (a faulty writer's second tag), and for a tag
+                       // whose area reaches 11 bytes past its frames into other bytes
+                       // (how the player's earlier rewrite declared its size) the end of
+                       // those frames
+};
+
+// The extent of the tags at the start of device (read from offset 0; 0 and 0 without a tag).
+// Never beyond the device's size.
+Id3v2Extent id3v2Extent(QIODevice &device);
+
+// The first tag's bytes, header to its end, from the start of a file's bytes; empty without
+// a tag. Cut off where bytes end.
+QByteArray id3v2TagBytes(QByteArrayView bytes);
+
 // Parses the tag at the start of bytes (the file's first bytes, as many of them as are
-// at hand) into entries 0 to 12 and returns the old-tag position: the 1-based file
-// position from which a rewrite keeps the old content. That is S for a tag (a rewrite
-// keeps the last 11 bytes of the declared area, which for our own tags are the first
-// 11 bytes after the frames), and kNoId3v2Tag without one.
+// at hand) into entries 0 to 12 and returns the old-tag position: the 1-based position
+// of the first byte a rewrite keeps (Id3v2Extent::keptAt + 1), kNoId3v2Tag without a tag.
 //
-// Without a tag only entry 12 is set ("0"). With one, entries 0 to 11 are set, empty
-// for a frame that was not met, and entry 12 is "1". Frames are read only inside the
-// declared area and inside bytes; the walk stops at the first unknown frame ID (the
-// padding) or at a frame that does not fit, keeping what was read before it.
+// Without a tag only entry 12 is set ("0"). With one, entries 0 to 11 are set, empty for
+// a frame that is not there, and entry 12 is "1". Of two frames of one ID the first gives
+// the value; one-byte text (encoding 0) is the code page where it is valid GB18030.
 int parseId3v2(QByteArrayView bytes, Id3v2Fields &fields);
 
 // Reads the tag of the file at path with parseId3v2 and returns its old-tag position.
 // A missing or unreadable file, or one of 20 bytes or fewer, has no tag. At most the
-// declared tag area is read, and never more than the file holds.
+// tags' bytes are read, and never more than the file holds.
 int ReadID3v2(const QString &path, Id3v2Fields &fields);
+
+// The first tag's bytes of the file at path (what id3v2TagBytes gives); empty without one.
+QByteArray readId3v2Tag(const QString &path);
 
 } // namespace zirbel::tags

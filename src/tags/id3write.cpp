@@ -1,9 +1,18 @@
 #include "tags/id3write.h"
 
-#include "platform/textcodec.h"
+#include "tags/id3v2taglib.h"
+#include "tags/tageditrules.h"
+#include "tags/taglibtext.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2synchdata.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unknownframe.h>
+#include <taglib/urllinkframe.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,50 +25,132 @@
 namespace zirbel::tags {
 namespace {
 
-// The frames in the order they are written, with the entry each one carries.
-constexpr struct
-{
-    const char *id;
-    Id3v2Field entry;
-} kWrittenFrames[] = {
-    {"TRCK", Id3v2Track},     {"TENC", Id3v2EncodedBy},      {"WXXX", Id3v2Url},
-    {"TCOP", Id3v2Copyright}, {"TOPE", Id3v2FirstPerformer}, {"TCOM", Id3v2Composer},
-    {"TCON", Id3v2Genre},     {"COMM", Id3v2Comment},        {"TYER", Id3v2Year},
-    {"TALB", Id3v2Album},     {"TPE1", Id3v2Artist},         {"TIT2", Id3v2Title},
-};
-
-// The size field declares 11 bytes more than the frames take.
-constexpr qint64 kSizeFieldExtra = 11;
 constexpr qint64 kLargestSyncsafe = 0x0FFFFFFF;
 
 // The old content is copied in pieces of this size.
 constexpr qint64 kCopyChunk = 1024 * 1024;
 
-void appendBigEndian(QByteArray &out, quint32 value)
+using TagLib::ID3v2::CommentsFrame;
+using TagLib::ID3v2::Frame;
+using TagLib::ID3v2::TextIdentificationFrame;
+using TagLib::ID3v2::UserUrlLinkFrame;
+
+// The text frames of the fields, the year in the ID TagLib holds it under.
+constexpr std::pair<Id3v2Field, const char *> kTextFrames[] = {
+    {Id3v2Track, "TRCK"},     {Id3v2Title, "TIT2"},     {Id3v2Artist, "TPE1"},
+    {Id3v2Album, "TALB"},     {Id3v2Composer, "TCOM"},  {Id3v2FirstPerformer, "TOPE"},
+    {Id3v2Copyright, "TCOP"}, {Id3v2EncodedBy, "TENC"}, {Id3v2Genre, "TCON"},
+};
+
+bool isAscii(const QString &text)
 {
-    out.append(char(value >> 24 & 0xFF));
-    out.append(char(value >> 16 & 0xFF));
-    out.append(char(value >> 8 & 0xFF));
-    out.append(char(value & 0xFF));
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-void appendSyncsafe(QByteArray &out, quint32 value)
+// Encoding 0 for plain ASCII, which every reader reads alike; UTF-16 with a byte-order mark
+// (encoding 1, which every version defines) for everything else.
+TagLib::String::Type encodingFor(const QString &value)
 {
-    out.append(char(value >> 21 & 0x7F));
-    out.append(char(value >> 14 & 0x7F));
-    out.append(char(value >> 7 & 0x7F));
-    out.append(char(value & 0x7F));
+    return isAscii(value) ? TagLib::String::Latin1 : TagLib::String::UTF16;
 }
 
-// The bytes of one frame's content after its encoding byte.
-QByteArray frameContent(Id3v2Field entry, const QString &value)
+template <typename Typed>
+Typed *undescribed(TagLib::ID3v2::Tag &tag, const char *id)
 {
-    QByteArray content;
-    if (entry == Id3v2Url)
-        content.append('\0'); // the end of an empty description
-    else if (entry == Id3v2Comment)
-        content.append("eng", 3).append('\0'); // language, end of an empty description
-    return content + platform::toAnsi(value);
+    for (Frame *frame : tag.frameList(id)) {
+        auto *typed = dynamic_cast<Typed *>(frame);
+        if (typed && typed->description().isEmpty())
+            return typed;
+    }
+    return nullptr;
+}
+
+void setText(TagLib::ID3v2::Tag &tag, const char *id, const QString &value)
+{
+    tag.removeFrames(id);
+    if (value.isEmpty())
+        return;
+    auto *frame = new TextIdentificationFrame(id, encodingFor(value));
+    frame->setText(toTagLib(value));
+    tag.addFrame(frame);
+}
+
+// The field's frame replaced by value, or removed when value is empty.
+void setField(TagLib::ID3v2::Tag &tag, Id3v2Field field, const QString &value, int version)
+{
+    if (field == Id3v2Year) {
+        // TagLib holds a 2.3 TYER as TDRC and writes it back as TYER only from four
+        // characters on: a year of fewer digits is written as TYER itself.
+        tag.removeFrames("TDRC");
+        tag.removeFrames("TYER");
+        setText(tag, version == 4 ? "TDRC" : "TYER", value);
+    } else if (field == Id3v2Comment) {
+        CommentsFrame *frame = undescribed<CommentsFrame>(tag, "COMM");
+        if (value.isEmpty()) {
+            if (frame)
+                tag.removeFrame(frame);
+            return;
+        }
+        if (!frame) {
+            frame = new CommentsFrame();
+            frame->setLanguage("eng");
+            tag.addFrame(frame);
+        }
+        frame->setTextEncoding(encodingFor(value));
+        frame->setText(toTagLib(value));
+    } else if (field == Id3v2Url) {
+        UserUrlLinkFrame *frame = undescribed<UserUrlLinkFrame>(tag, "WXXX");
+        if (value.isEmpty()) {
+            if (frame)
+                tag.removeFrame(frame);
+            return;
+        }
+        if (!frame) {
+            frame = new UserUrlLinkFrame(TagLib::String::Latin1);
+            tag.addFrame(frame);
+        }
+        // A URL is ISO-8859-1 in every version: other characters are percent-encoded.
+        const QString url = isAscii(value) ? value : QString::fromLatin1(QUrl(value).toEncoded());
+        frame->setUrl(toTagLib(url));
+    } else {
+        for (const auto &[textField, id] : kTextFrames) {
+            if (textField == field)
+                setText(tag, id, value);
+        }
+    }
+}
+
+// Whether the editor left the field as the tag holds it: the genre by its index, every
+// other field as the editor fits the tag's value to its byte limit.
+bool unchanged(Id3v2Field field, const QString &value, const QString &tagValue)
+{
+    if (field == Id3v2Genre)
+        return genreIndex(value) == tagValue;
+    return value == FitBytes(tagValue, kId3v2ByteLimits[size_t(field)], false);
+}
+
+// TagLib drops the 2.3 frames 2.4 has no place for when it writes any tag; written back as
+// 2.3 they are kept, each as a copy TagLib does not mark for dropping. TDAT and TIME stay
+// dropped when TagLib has joined them into the year.
+void keepFramesOf23(TagLib::ID3v2::Tag &tag)
+{
+    const TagLib::ID3v2::FrameList &years = tag.frameList("TDRC");
+    const bool dateJoined = !years.isEmpty() && years.front()->toString().size() > 4;
+    const TagLib::ID3v2::FrameList frames = tag.frameList();
+    for (Frame *frame : frames) {
+        const TagLib::ByteVector id = frame->frameID();
+        const auto *unknown = dynamic_cast<TagLib::ID3v2::UnknownFrame *>(frame);
+        const bool dropped = id == "EQUA" || id == "RVAD" || id == "TRDA" || id == "TSIZ" ||
+                             (!dateJoined && (id == "TDAT" || id == "TIME"));
+        if (!unknown || !dropped || unknown->data().isEmpty())
+            continue;
+        // A frame of the version TagLib parses by default: ID, syncsafe size, no flags.
+        const TagLib::ByteVector data = unknown->data();
+        tag.addFrame(
+            new TagLib::ID3v2::UnknownFrame(id + TagLib::ID3v2::SynchData::fromUInt(data.size()) +
+                                            TagLib::ByteVector(2, '\0') + data));
+        tag.removeFrame(frame);
+    }
 }
 
 void setError(QString *error, const QString &text)
@@ -116,22 +207,27 @@ bool copyRange(QFile &in, qint64 begin, qint64 end, QFile &out, QString *error)
 
 // Writes the new file to temp; the media file is only read.
 bool writeNewFile(QFile &media, QFile &temp, mode_t mode, const Id3v2Fields &v2,
-                  const Id3v1Fields &v1, QString *error)
+                  const Id3v1Fields &v1, const QByteArray *baseTag, QString *error)
 {
-    bool positionOk = false;
-    const qint64 position = v2[Id3v2OldTagPosition].trimmed().toLongLong(&positionOk);
-    if (!positionOk || position < 1) {
-        setError(error, QStringLiteral("old-tag position \"%1\" is not 1 or more")
-                            .arg(v2[Id3v2OldTagPosition]));
-        return false;
-    }
-    const QByteArray tag = v2[Id3v2Write] == QLatin1String("1") ? renderId3v2(v2) : QByteArray();
-    if (tag.size() - kId3v2HeaderSize + kSizeFieldExtra > kLargestSyncsafe) {
-        setError(error, QStringLiteral("the ID3v2 tag is too large"));
-        return false;
-    }
     if (!media.open(QIODevice::ReadOnly)) {
         setError(error, describe(QStringLiteral("cannot open"), media));
+        return false;
+    }
+    const Id3v2Extent extent = id3v2Extent(media);
+    QByteArray tag;
+    if (v2[Id3v2Write] == QLatin1String("1")) {
+        QByteArray oldTag;
+        if (!baseTag && extent.tagEnd > 0) {
+            if (!media.seek(0)) {
+                setError(error, describe(QStringLiteral("cannot seek in"), media));
+                return false;
+            }
+            oldTag = media.read(extent.tagEnd);
+        }
+        tag = renderId3v2(v2, baseTag ? QByteArrayView(*baseTag) : QByteArrayView(oldTag));
+    }
+    if (tag.size() - kId3v2HeaderSize > kLargestSyncsafe) {
+        setError(error, QStringLiteral("the ID3v2 tag is too large"));
         return false;
     }
     qint64 keptEnd = media.size();
@@ -145,7 +241,7 @@ bool writeNewFile(QFile &media, QFile &temp, mode_t mode, const Id3v2Fields &v2,
         setError(error, describe(QStringLiteral("cannot write"), temp));
         return false;
     }
-    if (!copyRange(media, position - 1, keptEnd, temp, error))
+    if (!copyRange(media, extent.keptAt, keptEnd, temp, error))
         return false;
     if (v1[Id3v1Write] == QLatin1String("1")) {
         const QByteArray block = renderId3v1(v1);
@@ -169,22 +265,31 @@ bool writeNewFile(QFile &media, QFile &temp, mode_t mode, const Id3v2Fields &v2,
 
 } // namespace
 
-QByteArray renderId3v2(const Id3v2Fields &v2)
+QByteArray renderId3v2(const Id3v2Fields &v2, QByteArrayView oldTag)
 {
-    QByteArray frames;
-    for (const auto &frame : kWrittenFrames) {
-        const QByteArray content = frameContent(frame.entry, v2[frame.entry]);
-        frames.append(frame.id, 4);
-        appendBigEndian(frames, quint32(1 + content.size()));
-        frames.append(3, '\0'); // flags, encoding 00 (code page)
-        frames.append(content);
+    ParsedId3v2 parsed(oldTag);
+    TagLib::ID3v2::Tag &tag = parsed.tag();
+    const bool fresh = tag.frameList().isEmpty();
+    const int version = parsed.version() == 4 ? 4 : 3;
+    Id3v2Fields held;
+    id3v2Values(tag, held);
+    for (int i = 0; i <= Id3v2Genre; ++i) {
+        const auto field = Id3v2Field(i);
+        const QString &value = v2[size_t(i)];
+        if (fresh || value.isEmpty() || !unchanged(field, value, held[size_t(i)]))
+            setField(tag, field, value, version);
     }
-    QByteArray tag("ID3\x03\x00\x00", 6);
-    appendSyncsafe(tag, quint32(frames.size() + kSizeFieldExtra));
-    return tag + frames;
+    if (version == 3)
+        keepFramesOf23(tag);
+    // The padding: with no room declared TagLib pads with its minimum, 1,024 bytes.
+    tag.header()->setTagSize(0);
+    const TagLib::ByteVector rendered =
+        tag.render(version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
+    return QByteArray(rendered.data(), qsizetype(rendered.size()));
 }
 
-bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1, QString *error)
+bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1, QString *error,
+              const QByteArray *baseTag)
 {
     setError(error, QString());
     if (path.isEmpty())
@@ -203,7 +308,7 @@ bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
 
     QFile media(target);
     QFile temp(target + QLatin1String(kId3TempSuffix));
-    bool ok = writeNewFile(media, temp, status.st_mode, v2, v1, error);
+    bool ok = writeNewFile(media, temp, status.st_mode, v2, v1, baseTag, error);
     const bool created = temp.isOpen(); // a failure before that leaves any old file alone
     media.close();
     temp.close();

@@ -33,11 +33,13 @@ struct EditorValues
     QString v2GenreName;             // the ID3v2 genre box's text
 };
 
-// The values of the opening, as the dialog read them from the file.
+// The values of the opening, as the dialog read them from the file, and the ID3v2 tag they
+// came from (its bytes; empty without one), whose other frames Undo writes back.
 struct TagSnapshot
 {
     Id3v1Fields v1;
     Id3v2Fields v2;
+    QByteArray v2Tag;
 };
 
 // Update: the trimmed boxes fitted to their byte limits (ID3v1 padded with spaces), the

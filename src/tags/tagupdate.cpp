@@ -8,7 +8,8 @@ namespace zirbel::tags {
 
 bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
                 const PlayingMedium &medium,
-                const std::function<void(const QString &reason)> &reportFailure)
+                const std::function<void(const QString &reason)> &reportFailure,
+                const QByteArray *baseTag)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
@@ -17,7 +18,7 @@ bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v
     if (inUse && medium.release)
         medium.release();
     QString error;
-    const bool written = WriteID3(path, v2, v1, &error);
+    const bool written = WriteID3(path, v2, v1, &error, baseTag);
     if (!written && reportFailure)
         reportFailure(error);
     if (inUse && medium.resume)

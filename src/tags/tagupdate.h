@@ -21,9 +21,11 @@ struct PlayingMedium
 // medium (the paths compared exactly: names that differ only in letter case are other
 // files) the medium is released first and resumed afterwards, also after a failure. A failed
 // rewrite calls reportFailure with the reason (the user is shown kWriteId3FailedMessage); an empty
-// path or one that names no file fails quietly. True when the file was rewritten.
+// path or one that names no file fails quietly. baseTag is WriteID3's: the tag the new
+// one is made from when not the file's own. True when the file was rewritten.
 bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
                 const PlayingMedium &medium,
-                const std::function<void(const QString &reason)> &reportFailure);
+                const std::function<void(const QString &reason)> &reportFailure,
+                const QByteArray *baseTag = nullptr);
 
 } // namespace zirbel::tags

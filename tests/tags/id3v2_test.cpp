@@ -127,21 +127,35 @@ TEST(ParseId3v2, CodePageTagFillsEveryEntryAndIgnoresPadding)
     };
     for (const auto &[field, value] : expected)
         EXPECT_EQ(fields[field], value) << "entry " << field;
-    EXPECT_EQ(position, frames.size() + 200);
+    EXPECT_EQ(position, 10 + frames.size() + 200 + 1) << "the first byte after the tag";
 }
 
-TEST(ParseId3v2, OurOwnTagGivesThePositionRightAfterItsFrames)
+// Where a rewrite resumes: after the tag's area, except for the tags the player's earlier
+// rewrite wrote, whose size field declares 11 bytes more than the frames, those bytes being
+// the start of the audio; after them when a second tag follows at once.
+TEST(ParseId3v2, OldTagPositionIsTheFirstByteAfterTheTags)
 {
-    // As the rewrite writes it: the size field declares 11 bytes more than the frames,
-    // which are the first bytes of the kept audio.
     const QByteArray frames = frame("TRCK", text(0, "1")) + frame("TIT2", text(0, "Song"));
-    const QByteArray audio = QByteArrayLiteral("0123456789ABCDEF");
-    const QByteArray bytes = tagWithSize(quint32(frames.size() + 11), frames + audio);
-
-    int position = 0;
-    const Id3v2Fields fields = parsed(bytes, &position);
-    EXPECT_EQ(fields[Id3v2Title], QStringLiteral("Song"));
-    EXPECT_EQ(bytes.mid(position - 1), audio);
+    const QByteArray audio = QByteArrayLiteral("\xFF\xFB\x90\x00 0123456789ABCDEF");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"area reaching into the audio", tagWithSize(quint32(frames.size() + 11), frames + audio)},
+        {"11 bytes of padding",
+         tagWithSize(quint32(frames.size() + 11), frames + QByteArray(11, '\0') + audio)},
+        {"padding", tag(frames, 3, 300) + audio},
+        {"a second tag", tag(frames, 3, 20) + tag(frame("TIT2", text(0, "Other")), 4) + audio},
+        {"2.4 footer",
+         tag(frames, 4).replace(5, 1, "\x10") + QByteArrayLiteral("3DI\x04\0\x10\0\0\0\0") + audio},
+    };
+    for (const auto &c : cases) {
+        int position = 0;
+        const Id3v2Fields fields = parsed(c.bytes, &position);
+        EXPECT_EQ(fields[Id3v2Title], QStringLiteral("Song")) << c.name;
+        EXPECT_EQ(c.bytes.mid(position - 1), audio) << c.name;
+    }
 }
 
 TEST(ParseId3v2, Version4ReadsSyncsafeFrameSizesAndUtf8)
@@ -173,7 +187,7 @@ TEST(ParseId3v2, Utf16FramesAreDecodedByTheirByteOrder)
     const Id3v2Fields fields = parsed(tag(frames));
     EXPECT_EQ(fields[Id3v2Title], value);
     EXPECT_EQ(fields[Id3v2Artist], value);
-    EXPECT_EQ(fields[Id3v2Album], value) << "the value ends at its first NUL";
+    EXPECT_EQ(fields[Id3v2Album], value + QStringLiteral("/second")) << "values joined as in 2.3";
     EXPECT_EQ(fields[Id3v2Comment], QStringLiteral("评论"));
     EXPECT_EQ(fields[Id3v2Url], QStringLiteral("http://a.b"));
     EXPECT_EQ(fields[Id3v2Genre], QStringLiteral("17"));
@@ -182,6 +196,7 @@ TEST(ParseId3v2, Utf16FramesAreDecodedByTheirByteOrder)
 TEST(ParseId3v2, FramesTheReaderDoesNotExpect)
 {
     // A frame of a later version is stepped over; bytes that are no frame ID end the walk.
+    // Of two frames of one ID the first gives the value.
     const QByteArray laterFrame = frame("TIT2", text(0, "First")) + frame("TDRC", text(0, "2004")) +
                                   frame("TPE1", text(0, "Artist"));
     const QByteArray walkStopsAtNoId = frame("TIT2", text(0, "First")) +
@@ -194,10 +209,14 @@ TEST(ParseId3v2, FramesTheReaderDoesNotExpect)
     EXPECT_EQ(parsed(tag(laterFrame))[Id3v2Artist], QStringLiteral("Artist"));
     EXPECT_EQ(parsed(tag(walkStopsAtNoId))[Id3v2Title], QStringLiteral("First"));
     EXPECT_EQ(parsed(tag(walkStopsAtNoId))[Id3v2Artist], QString());
-    EXPECT_EQ(parsed(tag(repeated))[Id3v2Title], QStringLiteral("New"));
-    // Only an empty description is expected: a real one shows, minus its first character.
-    EXPECT_EQ(parsed(tag(describedComment))[Id3v2Comment], QStringLiteral("esc"));
-    EXPECT_EQ(parsed(tag(cutAtNul))[Id3v2Title], QStringLiteral("Name"));
+    EXPECT_EQ(parsed(tag(repeated))[Id3v2Title], QStringLiteral("Old"));
+    // The comment is the one without a description: a described one is some program's data.
+    EXPECT_EQ(parsed(tag(describedComment))[Id3v2Comment], QString());
+    EXPECT_EQ(parsed(tag(describedComment +
+                         frame("COMM", comment(0, QByteArray("\0text", 5)))))[Id3v2Comment],
+              QStringLiteral("text"));
+    // A NUL separates values.
+    EXPECT_EQ(parsed(tag(cutAtNul))[Id3v2Title], QStringLiteral("Name/junk"));
 }
 
 TEST(ParseId3v2, GenreFromTheContentText)
@@ -219,7 +238,7 @@ TEST(ParseId3v2, GenreFromTheContentText)
         {"(0)", "0"},
         {"(9999999999999)", "12"},
         {"(12abc)", "12"},
-        {"(abc)", "0"},
+        {"(abc)", "12"},
         {"", "12"},
         // The bare numbers and names of later writers.
         {"17", "17"},
@@ -267,27 +286,29 @@ TEST(ParseId3v2, MalformedTagsEndTheReadCleanly)
         const char *artist;
     } cases[] = {
         {"declared size past the end of the file", tagWithSize(0x0FFFFFFF, title + artist),
-         0x0FFFFFFF, "Title", "Artist"},
-        {"declared size 0 reads no frame", tagWithSize(0, title + artist), 0, "", ""},
+         int(10 + title.size() + artist.size() + 1), "Title", "Artist"},
+        {"declared size 0 reads no frame", tagWithSize(0, title + artist), 11, "", ""},
         {"frames past the declared size are not read",
-         tagWithSize(quint32(title.size()), title + artist), int(title.size()), "Title", ""},
+         tagWithSize(quint32(title.size()), title + artist), int(10 + title.size() + 1), "Title",
+         ""},
         {"frame size 0xFFFFFFFF", tag(title + frameWithSize("TPE1", 0xFFFFFFFF, raw("\0Artist"))),
-         int(title.size()) + 17, "Title", ""},
+         int(10 + title.size() + 17 + 1), "Title", ""},
         {"frame size 0xFFFFFFFF in 2.4",
          tag(title + raw("TPE1\xFF\xFF\xFF\xFF\x00\x00\x00"
                          "Artist"),
              4),
-         int(title.size()) + 17, "Title", ""},
+         int(10 + title.size() + 17 + 1), "Title", ""},
         {"frame size past the end of the tag",
-         tag(title + frameWithSize("TPE1", 50, raw("\0Artist"))), int(title.size()) + 17, "Title",
-         ""},
-        {"frame size 0 is an empty frame", tag(frameWithSize("TIT2", 0, "") + artist),
-         10 + int(artist.size()), "", "Artist"},
+         tag(title + frameWithSize("TPE1", 50, raw("\0Artist"))), int(10 + title.size() + 17 + 1),
+         "Title", ""},
+        {"frame size 0 ends the walk", tag(frameWithSize("TIT2", 0, "") + artist),
+         int(10 + 10 + artist.size() + 1), "", ""},
         {"comment shorter than its fixed part", tag(frameWithSize("COMM", 2, raw("\0e")) + artist),
-         12 + int(artist.size()), "", "Artist"},
-        {"file cut inside a frame header", tagWithSize(100, title + raw("TPE1\0\0")), 100, "Title",
-         ""},
-        {"file cut inside a value", tagWithSize(100, title + artist.chopped(3)), 100, "Title", ""},
+         int(10 + 12 + artist.size() + 1), "", "Artist"},
+        {"file cut inside a frame header", tagWithSize(100, title + raw("TPE1\0\0")),
+         int(10 + title.size() + 6 + 1), "Title", ""},
+        {"file cut inside a value", tagWithSize(100, title + artist.chopped(3)),
+         int(10 + title.size() + artist.size() - 3 + 1), "Title", "Art"},
     };
     for (const auto &c : cases) {
         int position = -1;
@@ -307,7 +328,7 @@ TEST_F(ReadId3v2File, ReadsTheTagAtTheStartOfTheFile)
         frame("TIT2", text(0, toAnsi(QStringLiteral("标题")))) + frame("TCON", text(0, "(24)"));
     const QString path = write(tag(frames, 3, 20) + QByteArray(5000, '\x55'));
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(path, fields), frames.size() + 20);
+    EXPECT_EQ(ReadID3v2(path, fields), 10 + frames.size() + 20 + 1);
     EXPECT_EQ(fields[Id3v2Found], QStringLiteral("1"));
     EXPECT_EQ(fields[Id3v2Title], QStringLiteral("标题"));
     EXPECT_EQ(fields[Id3v2Genre], QStringLiteral("24"));
@@ -315,9 +336,10 @@ TEST_F(ReadId3v2File, ReadsTheTagAtTheStartOfTheFile)
 
 TEST_F(ReadId3v2File, HugeDeclaredSizeIsCappedByTheFile)
 {
-    const QString path = write(tagWithSize(0x0FFFFFFF, frame("TIT2", text(0, "Song"))));
+    const QByteArray bytes = tagWithSize(0x0FFFFFFF, frame("TIT2", text(0, "Song")));
+    const QString path = write(bytes);
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(path, fields), 0x0FFFFFFF);
+    EXPECT_EQ(ReadID3v2(path, fields), bytes.size() + 1) << "a rewrite keeps nothing of it";
     EXPECT_EQ(fields[Id3v2Title], QStringLiteral("Song"));
 }
 
@@ -335,7 +357,7 @@ TEST_F(ReadId3v2File, FilesWithoutATag)
         EXPECT_EQ(fields[Id3v2Found], QStringLiteral("0")) << qPrintable(path);
     }
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(write(twenty), fields), 11);
+    EXPECT_EQ(ReadID3v2(write(twenty), fields), 22);
     EXPECT_EQ(fields[Id3v2Found], QStringLiteral("1"));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -63,7 +64,9 @@ Id3v1Fields sampleV1()
     return v1;
 }
 
-TEST(RenderId3v2, WritesTheTwelveFramesByteForByte)
+// A new tag: the fields that are not empty, plain ASCII in encoding 0 and other text in
+// UTF-16 with a byte-order mark, then 1,024 bytes of padding.
+TEST(RenderId3v2, WritesTheFieldsThatAreNotEmptyByteForByte)
 {
     Id3v2Fields v2;
     v2[Id3v2Track] = QStringLiteral("3");
@@ -78,42 +81,50 @@ TEST(RenderId3v2, WritesTheTwelveFramesByteForByte)
     const struct
     {
         const char *id;
-        QByteArray size;
-        QByteArray content; // after flags 00 00 and encoding 00
+        QByteArray content; // after the size and flags 00 00
     } frames[] = {
-        {"TRCK", bytes("\0\0\0\x02", 4), "3"},
-        {"TENC", bytes("\0\0\0\x01", 4), ""},
-        {"WXXX", bytes("\0\0\0\x0A", 4), bytes("\0http://a", 9)},
-        {"TCOP", bytes("\0\0\0\x01", 4), ""},
-        {"TOPE", bytes("\0\0\0\x01", 4), ""},
-        {"TCOM", bytes("\0\0\0\x01", 4), ""},
-        {"TCON", bytes("\0\0\0\x08", 4), "(13)Pop"},
-        {"COMM", bytes("\0\0\0\x07", 4), bytes("eng\0\xBA\xC3", 6)},
-        {"TYER", bytes("\0\0\0\x05", 4), "2001"},
-        {"TALB", bytes("\0\0\0\x01", 4), ""},
-        {"TPE1", bytes("\0\0\0\x01", 4), ""},
-        {"TIT2", bytes("\0\0\0\x05", 4), bytes("\xB8\xE8\xC3\xFB", 4)},
+        {"TRCK", bytes("\0"
+                       "3",
+                       2)},
+        {"TIT2", bytes("\x01\xFF\xFE\x4C\x6B\x0D\x54", 7)},
+        {"TYER", bytes("\0"
+                       "2001",
+                       5)},
+        {"COMM", bytes("\x01"
+                       "eng"
+                       "\xFF\xFE\0\0"
+                       "\xFF\xFE\x7D\x59",
+                       12)},
+        {"WXXX", bytes("\0\0"
+                       "http://a",
+                       10)},
+        {"TCON", bytes("\0"
+                       "(13)Pop",
+                       8)},
     };
-    // 163 bytes of frames; the size field declares 174 = 01 2E in 7-bit groups.
-    QByteArray expected = bytes("ID3\x03\x00\x00\x00\x00\x01\x2E", 10);
+    QByteArray body;
     for (const auto &frame : frames)
-        expected += QByteArray(frame.id) + frame.size + bytes("\0\0\0", 3) + frame.content;
-    ASSERT_EQ(expected.size(), 10 + 163);
+        body += QByteArray(frame.id) + bytes("\0\0\0", 3) + char(frame.content.size()) +
+                bytes("\0\0", 2) + frame.content;
+    ASSERT_EQ(body.size(), 104);
+    // 104 bytes of frames and 1,024 of padding: 1128 = 08 68 in 7-bit groups.
+    const QByteArray expected =
+        bytes("ID3\x03\x00\x00\x00\x00\x08\x68", 10) + body + QByteArray(1024, '\0');
 
     EXPECT_EQ(renderId3v2(v2).toHex(' '), expected.toHex(' '));
 }
 
-TEST(RenderId3v2, SizeFieldIsSyncsafeAndElevenMoreThanTheFrames)
+TEST(RenderId3v2, SizeFieldIsSyncsafeAndCountsTheFramesAndThePadding)
 {
     const struct
     {
         qsizetype titleLength;
         QByteArray sizeField;
     } cases[] = {
-        {0, bytes("\x00\x00\x01\x14", 4)},       // 148: every frame empty
-        {300, bytes("\x00\x00\x03\x40", 4)},     // 448
-        {20000, bytes("\x00\x01\x1D\x34", 4)},   // 20148
-        {2100000, bytes("\x01\x00\x17\x34", 4)}, // 2100148
+        {0, bytes("\x00\x00\x08\x00", 4)},       // 1024: no frame, only the padding
+        {300, bytes("\x00\x00\x0A\x37", 4)},     // 10 + 301 + 1024 = 1335
+        {20000, bytes("\x00\x01\x24\x2B", 4)},   // 21035
+        {2100000, bytes("\x01\x00\x1E\x2B", 4)}, // 2101035
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.titleLength);
@@ -121,7 +132,8 @@ TEST(RenderId3v2, SizeFieldIsSyncsafeAndElevenMoreThanTheFrames)
         v2[Id3v2Title] = QString(c.titleLength, QLatin1Char('x'));
         const QByteArray tag = renderId3v2(v2);
         EXPECT_EQ(tag.mid(6, 4).toHex(' '), c.sizeField.toHex(' '));
-        EXPECT_EQ(id3v2DeclaredSize(tag), tag.size() - kId3v2HeaderSize + 11);
+        EXPECT_EQ(id3v2DeclaredSize(tag), tag.size() - kId3v2HeaderSize);
+        EXPECT_TRUE(tag.endsWith(QByteArray(1024, '\0')));
     }
 }
 
@@ -161,7 +173,7 @@ TEST_F(WriteId3File, RewritesAndReadsBackKeepingTheAudio)
 
     Id3v2Fields readV2;
     const int position = ReadID3v2(path, readV2);
-    EXPECT_EQ(position, renderId3v2(v2).size() - kId3v2HeaderSize + 11);
+    EXPECT_EQ(position, renderId3v2(v2).size() + 1);
     for (int i = Id3v2Track; i <= Id3v2EncodedBy; ++i)
         EXPECT_EQ(readV2[i], v2[i]) << "entry " << i;
     EXPECT_EQ(readV2[Id3v2Genre], QStringLiteral("13"));
@@ -173,17 +185,18 @@ TEST_F(WriteId3File, RewritesAndReadsBackKeepingTheAudio)
     EXPECT_EQ(readV1[Id3v1Found], QStringLiteral("1"));
 
     // A new title, the ID3v1 block dropped: the audio follows the new frames untouched.
+    const QByteArray firstTag = readId3v2Tag(path);
     v2[Id3v2Title] = QStringLiteral("A longer title than before");
-    v2[Id3v2OldTagPosition] = QString::number(position);
     v1[Id3v1Found] = QStringLiteral("1");
     v1[Id3v1Write] = QStringLiteral("0");
     ASSERT_TRUE(WriteID3(path, v2, v1, &error)) << error.toStdString();
-    EXPECT_TRUE(contentOf(path) == renderId3v2(v2) + payload);
+    EXPECT_TRUE(contentOf(path) == renderId3v2(v2, firstTag) + payload);
+    ReadID3v2(path, readV2);
+    EXPECT_EQ(readV2[Id3v2Title], v2[Id3v2Title]);
     ReadID3v1(path, readV1);
     EXPECT_EQ(readV1[Id3v1Found], QStringLiteral("0"));
 
     // The ID3v2 box unticked: only the audio is left.
-    v2[Id3v2OldTagPosition] = QString::number(ReadID3v2(path, readV2));
     v2[Id3v2Write] = QStringLiteral("0");
     v1[Id3v1Found] = QStringLiteral("0");
     ASSERT_TRUE(WriteID3(path, v2, v1, &error)) << error.toStdString();
@@ -191,23 +204,30 @@ TEST_F(WriteId3File, RewritesAndReadsBackKeepingTheAudio)
     EXPECT_FALSE(tempExists(path));
 }
 
-TEST_F(WriteId3File, KeepsTheLastElevenBytesOfAForeignTagsPadding)
+// The new tag replaces the old one whole, its padding too; a tag of the player's earlier
+// rewrite, whose size field declares 11 bytes of the audio as its own, leaves them.
+TEST_F(WriteId3File, TheAudioStartsRightAfterTheNewTag)
 {
-    // A tag of another writer: one frame, then padding up to its declared 100 bytes.
-    QByteArray old = bytes("ID3\x03\x00\x00\x00\x00\x00\x64", 10);
-    old += bytes("TIT2\0\0\0\x03\0\0\0ab", 13);
-    old += QByteArray(100 - 13 - 11, '\0') + QByteArray(11, '\x7F'); // marked last bytes
-    old += audio(5000);
-    const QString path = create(old);
-    Id3v2Fields v2 = sampleV2();
-    Id3v2Fields read;
-    v2[Id3v2OldTagPosition] = QString::number(ReadID3v2(path, read));
-    ASSERT_EQ(v2[Id3v2OldTagPosition], QStringLiteral("100"));
-    Id3v1Fields v1 = sampleV1();
-    v1[Id3v1Write] = QStringLiteral("0");
-
-    ASSERT_TRUE(WriteID3(path, v2, v1));
-    EXPECT_TRUE(contentOf(path) == renderId3v2(v2) + QByteArray(11, '\x7F') + audio(5000));
+    const QByteArray frame = bytes("TIT2\0\0\0\x03\0\0\0ab", 13);
+    const struct
+    {
+        const char *name;
+        QByteArray tag;
+    } cases[] = {
+        {"another writer's padding",
+         bytes("ID3\x03\x00\x00\x00\x00\x00\x64", 10) + frame + QByteArray(100 - 13, '\0')},
+        {"the earlier rewrite", bytes("ID3\x03\x00\x00\x00\x00\x00\x18", 10) + frame},
+    };
+    for (const auto &c : cases) {
+        const QString path = create(c.tag + audio(5000));
+        Id3v1Fields v1 = sampleV1();
+        v1[Id3v1Write] = QStringLiteral("0");
+        ASSERT_TRUE(WriteID3(path, sampleV2(), v1)) << c.name;
+        const QByteArray tag = readId3v2Tag(path);
+        EXPECT_TRUE(contentOf(path) == tag + audio(5000)) << c.name;
+        EXPECT_TRUE(tag == renderId3v2(sampleV2(), c.tag.first(qMin(c.tag.size(), qsizetype(110)))))
+            << c.name;
+    }
 }
 
 TEST_F(WriteId3File, KeepsPermissionsAndFollowsSymbolicLinks)
@@ -252,13 +272,12 @@ TEST_F(WriteId3File, FailureLeavesTheFileUntouchedAndNoTemporaryFile)
     const QByteArray old = audio(4096);
     const QString path = create(old);
 
-    // A tag whose size field was 0.
-    Id3v2Fields v2 = sampleV2();
-    v2[Id3v2OldTagPosition] = QStringLiteral("0");
-    EXPECT_FALSE(WriteID3(path, v2, sampleV1(), &error));
+    // A temporary file that cannot be made: a folder stands under its name.
+    ASSERT_TRUE(QDir().mkdir(path + QLatin1String(kId3TempSuffix)));
+    EXPECT_FALSE(WriteID3(path, sampleV2(), sampleV1(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(contentOf(path) == old);
-    EXPECT_FALSE(tempExists(path));
+    ASSERT_TRUE(QDir().rmdir(path + QLatin1String(kId3TempSuffix)));
 
     // A folder in which no new file can be made.
     if (::geteuid() == 0)
@@ -307,10 +326,9 @@ TEST_F(WriteId3File, ThePlayingFileIsReleasedAndResumedAroundTheRewrite)
 
     // A failed rewrite reports and still resumes the playing file.
     calls.clear();
-    Id3v2Fields broken = sampleV2();
-    broken[Id3v2OldTagPosition] = QStringLiteral("0");
+    ASSERT_TRUE(QDir().mkdir(other + QLatin1String(kId3TempSuffix)));
     const PlayingMedium playingOther{other, medium.release, medium.resume};
-    EXPECT_FALSE(updateTags(other, broken, sampleV1(), playingOther, report));
+    EXPECT_FALSE(updateTags(other, sampleV2(), sampleV1(), playingOther, report));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("release"), QStringLiteral("failure"),
                                   QStringLiteral("resume")}));
 

@@ -83,9 +83,8 @@ void PrintTo(const TaggerCase &c, std::ostream *out)
 // What each writer puts into TCON decides the genre: "(17)", a genre's name ("Rock") and
 // a bare number ("13", which v2.4 writers use) are all read.
 //
-// v2.4 dates (TDRC, TDRL) are frames the reader does not take (the year comes from TYER
-// only); it steps over them and reads the frames after them. eyeD3 orders frames by ID,
-// mutagen puts TIT2 TPE1 TRCK TALB first.
+// The year comes from TYER in 2.3 and from TDRC in 2.4; the frames after the date are read
+// too. eyeD3 orders frames by ID, mutagen puts TIT2 TPE1 TRCK TALB first.
 const TaggerCase kTaggerCases[] = {
     {"id3v2_v23_latin1_and_id3v1",
      "id3v2",
@@ -111,19 +110,19 @@ const TaggerCase kTaggerCases[] = {
       "6", "-G", "17", "{out}"},
      {"06", "标题", "歌手", "专辑", "", "17"}, // TCON "Rock"
      std::nullopt},
-    {"eyed3_v24_date_is_stepped_over",
+    {"eyed3_v24_date",
      "eyeD3",
      {"-Q", "--to-v2.4", "--encoding", "utf16", "-t", "标题", "-a", "歌手", "-A", "专辑",
       "--recording-date", "2004", "-n", "7", "-G", "Pop", "{out}"},
-     // TALB TCON TDRC TIT2 TPE1 TRCK: everything but the date.
-     {"07", "标题", "歌手", "专辑", "", "13"},
+     // TALB TCON TDRC TIT2 TPE1 TRCK.
+     {"07", "标题", "歌手", "专辑", "2004", "13"},
      std::nullopt},
-    {"mid3v2_v24_utf8_picture_date_is_stepped_over",
+    {"mid3v2_v24_utf8_picture_date",
      "mid3v2",
      {"-t", "歌曲 Ärger", "-a", "歌手", "-A", "专辑", "-y", "2010", "-T", "7/10", "-g", "13", "-p",
       "{picture}:cover:3:image/png", "{out}"},
      // TIT2 TPE1 TRCK TALB TDRC TCON TSSE APIC: TCON "13" after the date is read.
-     {"7/10", "歌曲 Ärger", "歌手", "专辑", "", "13"},
+     {"7/10", "歌曲 Ärger", "歌手", "专辑", "2010", "13"},
      std::nullopt},
     {"mutagen_v23_utf16_picture_last",
      "python3",
@@ -277,8 +276,8 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     EXPECT_EQ(v2[Id3v2Album], QString::fromUtf8(c.v2.album));
     EXPECT_EQ(v2[Id3v2Year], QString::fromUtf8(c.v2.year));
     EXPECT_EQ(v2[Id3v2Genre], QString::fromUtf8(c.v2.genre));
-    // The old-tag position is the declared size, 11 bytes before the tag area's end.
-    EXPECT_EQ(position, int(syncsafe(tagged, 6)));
+    // The old-tag position is the first byte after the tag.
+    EXPECT_EQ(position, int(10 + syncsafe(tagged, 6)) + 1);
 
     Id3v1Fields v1;
     ReadID3v1(m_path, v1);
@@ -296,7 +295,7 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
         expectV1(Id3v1Genre, c.v1->genre);
     }
 
-    // The tag editor's rewrite: new values in both tags, the old tags replaced.
+    // The tag editor's rewrite: new values in both tags, the old tags' other frames kept.
     v2[Id3v2Track] = QStringLiteral("11");
     v2[Id3v2Title] = QStringLiteral("新标题 New");
     v2[Id3v2Artist] = QStringLiteral("New Artist");
@@ -318,7 +317,9 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
 
     const QByteArray rewritten = readFile(m_path);
     EXPECT_TRUE(audioPayload(rewritten) == audio) << "the audio frames changed in the rewrite";
-    EXPECT_TRUE(rewritten.startsWith("ID3\x03\x00\x00"));
+    // A 2.4 tag stays 2.4, every other is written as 2.3.
+    const char version = tagged[3] == 4 ? 4 : 3;
+    EXPECT_TRUE(rewritten.startsWith(QByteArray("ID3") + version + QByteArray(2, '\0')));
     EXPECT_TRUE(rewritten.sliced(rewritten.size() - 128).startsWith("TAG"));
 
     Id3v2Fields reread;
@@ -333,19 +334,29 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     EXPECT_EQ(rereadV1[Id3v1Title], QStringLiteral("新标题 New"));
     EXPECT_EQ(rereadV1[Id3v1Genre], QStringLiteral("13"));
 
-    // Other readers accept the v2.3 tag. They take the code-page bytes of encoding 00 as
-    // Latin-1, so only ASCII values are compared.
+    // The file still decodes to its end without an error.
+    EXPECT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"),
+                         QStringLiteral("-i"), m_path, QStringLiteral("-f"), QStringLiteral("null"),
+                         QStringLiteral("-")}));
+
+    // Other readers read every value, the Chinese title too.
     QByteArray listing;
     ASSERT_TRUE(runTool(QStringLiteral("mid3v2"), {QStringLiteral("-l"), m_path}, &listing));
     const QHash<QString, QString> mutagen = framesListed(listing);
-    EXPECT_EQ(mutagen.value(QStringLiteral("TPE1")), QStringLiteral("New Artist"))
+    EXPECT_EQ(mutagen.value(QStringLiteral("TIT2")), QStringLiteral("新标题 New"))
         << listing.constData();
+    EXPECT_EQ(mutagen.value(QStringLiteral("TPE1")), QStringLiteral("New Artist"));
     EXPECT_EQ(mutagen.value(QStringLiteral("TALB")), QStringLiteral("New Album"));
-    EXPECT_EQ(mutagen.value(QStringLiteral("TYER")), QStringLiteral("2024"));
+    EXPECT_EQ(mutagen.value(version == 4 ? QStringLiteral("TDRC") : QStringLiteral("TYER")),
+              QStringLiteral("2024"));
     EXPECT_EQ(mutagen.value(QStringLiteral("TRCK")), QStringLiteral("11"));
     EXPECT_EQ(mutagen.value(QStringLiteral("TCON")), QStringLiteral("Pop"));
     EXPECT_TRUE(mutagen.value(QStringLiteral("COMM")).endsWith(QLatin1String("=Rewritten")));
 
+    // id3lib reads no 2.4 tag at all, the tagger's own neither.
+    if (version == 4)
+        return;
     ASSERT_TRUE(runTool(QStringLiteral("id3v2"), {QStringLiteral("-l"), m_path}, &listing));
     const QHash<QString, QString> id3lib = framesListed(listing);
     EXPECT_EQ(id3lib.value(QStringLiteral("TPE1")), QStringLiteral("New Artist"))
@@ -354,12 +365,6 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     EXPECT_EQ(id3lib.value(QStringLiteral("TYER")), QStringLiteral("2024"));
     EXPECT_EQ(id3lib.value(QStringLiteral("TRCK")), QStringLiteral("11"));
     EXPECT_EQ(id3lib.value(QStringLiteral("TCON")), QStringLiteral("Pop (13)"));
-
-    // And the file still decodes to its end without an error.
-    EXPECT_TRUE(runTool(QStringLiteral("ffmpeg"),
-                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-xerror"),
-                         QStringLiteral("-i"), m_path, QStringLiteral("-f"), QStringLiteral("null"),
-                         QStringLiteral("-")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, RealTaggers, ::testing::ValuesIn(kTaggerCases),

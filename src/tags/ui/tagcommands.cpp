@@ -102,7 +102,7 @@ void TagCommands::ShowID3(const QString &path)
     // The values of the opening are kept once per opening: reloads after an update or an
     // undo leave them as they were.
     if (form.tag() == QLatin1String("0")) {
-        m_snapshot = TagSnapshot{m_v1, m_v2};
+        m_snapshot = TagSnapshot{m_v1, m_v2, readId3v2Tag(path)};
         form.setTag(QStringLiteral("1"));
     }
 
@@ -128,20 +128,23 @@ EditorValues TagCommands::values() const
 }
 
 // The rewrite, with the playing medium let go around it and the message of a failure.
-bool TagCommands::write(const QString &path)
+bool TagCommands::write(const QString &path, const QByteArray *baseTag)
 {
     const PlayingMedium medium{m_needs.playlistEmpty() ? QString() : m_needs.currentMediaPath(),
                                m_needs.releaseMedium, m_needs.resumeMedium};
-    return updateTags(path, m_v2, m_v1, medium, [this](const QString &) {
-        m_needs.stacking.modal([this] {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Zirbel"),
-                            QString::fromUtf8(kWriteId3FailedMessage), QMessageBox::Ok,
-                            m_form5.get());
-            // The role names the box for window-system tools and tests.
-            box.setWindowRole(QStringLiteral("TagWriteFailed"));
-            return box.exec();
-        });
-    });
+    return updateTags(
+        path, m_v2, m_v1, medium,
+        [this](const QString &) {
+            m_needs.stacking.modal([this] {
+                QMessageBox box(QMessageBox::Critical, QStringLiteral("Zirbel"),
+                                QString::fromUtf8(kWriteId3FailedMessage), QMessageBox::Ok,
+                                m_form5.get());
+                // The role names the box for window-system tools and tests.
+                box.setWindowRole(QStringLiteral("TagWriteFailed"));
+                return box.exec();
+            });
+        },
+        baseTag);
 }
 
 void TagCommands::Command1()
@@ -161,8 +164,9 @@ void TagCommands::Command3()
     const QComboBox &genres = *m_form5->Combo2;
     fieldsForUndo(
         m_snapshot, [&genres](int i) { return genres.itemText(i); }, m_v1, m_v2);
+    // The tag of the opening, so that its other frames come back with its values.
     const QString path = m_snapshot.v2[Id3v2Path];
-    if (write(path))
+    if (write(path, &m_snapshot.v2Tag))
         ShowID3(path);
 }
 

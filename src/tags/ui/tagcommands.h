@@ -71,7 +71,7 @@ public:
     const tags::TagSnapshot &snapshot() const { return m_snapshot; }
 
 private:
-    bool write(const QString &path);
+    bool write(const QString &path, const QByteArray *baseTag = nullptr);
     tags::EditorValues values() const;
 
     Needs m_needs;

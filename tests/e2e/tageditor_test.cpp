@@ -8,6 +8,7 @@
 #include "support/soundserver.h"
 #include "support/testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,18 +32,21 @@ namespace {
 const QByteArray kLoud = "[volume]\r\nbar2=65535\r\n";
 const QString kDebianPython = QStringLiteral("/usr/bin/python3");
 
-// The title, artist and album of a file as mutagen reads them; texts of encoding 00 (the
-// code page) are decoded as GB18030, the player's code page, instead of Latin-1.
-constexpr char kReadBack[] = R"(import sys
+// The title, artist and album of a file as mutagen reads them, with no hint about their
+// encoding; the lyrics, a user text and the front cover's hash.
+constexpr char kReadBack[] = R"(import sys, hashlib
 from mutagen.id3 import ID3
 tag = ID3(sys.argv[1])
 print("version=2.%d" % tag.version[1])
 for key in ("TIT2", "TPE1", "TALB"):
     frame = tag.get(key)
-    text = frame.text[0] if frame else ""
-    if frame and frame.encoding == 0:
-        text = text.encode("latin-1").decode("gb18030")
-    print(key + "=" + text)
+    print(key + "=" + (frame.text[0] if frame else ""))
+for frame in tag.getall("USLT"):
+    print("USLT=" + frame.text)
+for frame in tag.getall("TXXX"):
+    print("TXXX:" + frame.desc + "=" + frame.text[0])
+for frame in tag.getall("APIC"):
+    print("APIC=%d %s %s" % (frame.type, frame.mime, hashlib.sha1(frame.data).hexdigest()))
 )";
 
 QHash<QString, QString> readBack(const QString &path)
@@ -80,7 +84,8 @@ QPoint twips(int x, int y)
 {
     return QPoint(x / 15, y / 15);
 }
-// The middle of the ID3v2 side's album box and of the Update button.
+// The middle of the ID3v2 side's title and album boxes and of the Update button.
+const QPoint kTitleBox = twips(3720 + 780 + 1400, 360 + 510 + 135);
 const QPoint kAlbumBox = twips(3720 + 780 + 1400, 360 + 1080 + 135);
 const QPoint kUpdateButton = twips(50 + 120 + 540, 2490 + 240 + 180);
 
@@ -230,20 +235,24 @@ TEST_P(TaggersEndToEnd, ThePlayingFileIsEditedAndOtherTaggersReadItBack)
     QThread::msleep(200);
     const double reached = playingPosition();
     ASSERT_GT(reached, 2.0);
+    const QByteArray old = readFile(song);
     ASSERT_TRUE(clickAt(*editor, kUpdateButton));
-    ASSERT_TRUE(waitUntil([&] { return readFile(song).startsWith("ID3\x03\x00\x00"); }))
-        << "the file was not rewritten as ID3v2.3";
+    ASSERT_TRUE(waitUntil([&] { return readFile(song) != old; })) << "the file was not rewritten";
 
     // The player's frames read back: what the editor showed (read from the other tagger's
-    // tag) and what was typed.
+    // tag) and what was typed; the tag keeps its version.
     const QHash<QString, QString> after = readBack(song);
-    EXPECT_EQ(after.value(QStringLiteral("version")), QStringLiteral("2.3"));
+    EXPECT_EQ(after.value(QStringLiteral("version")), QLatin1String(c.version));
     EXPECT_EQ(after.value(QStringLiteral("TIT2")), QString::fromUtf8(c.title));
     EXPECT_EQ(after.value(QStringLiteral("TPE1")), QString::fromUtf8(c.artist));
     EXPECT_EQ(after.value(QStringLiteral("TALB")), QStringLiteral("New Album 2"));
     QByteArray listing;
-    ASSERT_TRUE(runTool(QStringLiteral("id3v2"), {QStringLiteral("-l"), song}, &listing));
-    EXPECT_TRUE(listing.contains("TALB (Album/Movie/Show title): New Album 2")) << listing.data();
+    // id3lib reads no 2.4 tag.
+    if (after.value(QStringLiteral("version")) == QLatin1String("2.3")) {
+        ASSERT_TRUE(runTool(QStringLiteral("id3v2"), {QStringLiteral("-l"), song}, &listing));
+        EXPECT_TRUE(listing.contains("TALB (Album/Movie/Show title): New Album 2"))
+            << listing.data();
+    }
     ASSERT_TRUE(runTool(QStringLiteral("eyeD3"), {QStringLiteral("--no-color"), song}, &listing));
     EXPECT_TRUE(listing.contains("album: New Album 2")) << listing.data();
     EXPECT_TRUE(audioPayload(readFile(song)) == audio) << "the audio changed in the rewrite";
@@ -259,6 +268,84 @@ INSTANTIATE_TEST_SUITE_P(Taggers, TaggersEndToEnd, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TaggerCase> &row) {
                              return std::string(row.param.name);
                          });
+
+// A file with cover art, lyrics and a user text, its title changed to Chinese in the editor:
+// mutagen, eyeD3 and ffprobe read every frame back, the title without any hint about its
+// encoding, the picture and the audio byte for byte.
+TEST_F(TagEditorEndToEnd, EveryFrameSurvivesAnUpdateAndEveryReaderReadsIt)
+{
+    const QString picture = media(QStringLiteral("cover.png"));
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("color=c=gray:s=64x64,noise=alls=100:allf=t"),
+                         QStringLiteral("-frames:v"), QStringLiteral("1"), picture}));
+    const QString song =
+        tagged(QStringLiteral("封面.mp3"), QStringLiteral("mid3v2"),
+               {QStringLiteral("-t"), QStringLiteral("Sunny"), QStringLiteral("-a"),
+                QStringLiteral("周杰伦"), QStringLiteral("-p"),
+                picture + QStringLiteral(":封面:3:image/png"), QStringLiteral("--USLT"),
+                QStringLiteral("故事的小黄花"), QStringLiteral("--TXXX"),
+                QStringLiteral("REPLAYGAIN_TRACK_GAIN:-6.50 dB"), QStringLiteral("{out}")});
+    const QByteArray old = readFile(song);
+    const QByteArray audio = audioPayload(old);
+    ASSERT_GT(audio.size(), 100000);
+    const QString cover =
+        QStringLiteral("3 image/png ") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(readFile(picture), QCryptographicHash::Sha1).toHex());
+    ASSERT_EQ(readBack(song).value(QStringLiteral("APIC")), cover);
+
+    PlayerProcess player(m_folder, {song});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitForPlaying(player.pid()));
+    const auto editor = openEditor(player, *main);
+    ASSERT_TRUE(editor.has_value()) << "the tag editor did not open from the menu";
+    QThread::msleep(400);
+    ASSERT_TRUE(typeInto(*editor, kTitleBox, QStringLiteral("晴天")));
+    ASSERT_TRUE(clickAt(*editor, kUpdateButton));
+    ASSERT_TRUE(waitUntil([&] { return readFile(song) != old; })) << "the file was not rewritten";
+    ASSERT_TRUE(player.terminate());
+
+    const QHash<QString, QString> after = readBack(song);
+    EXPECT_EQ(after.value(QStringLiteral("TIT2")), QStringLiteral("晴天"));
+    EXPECT_EQ(after.value(QStringLiteral("TPE1")), QStringLiteral("周杰伦"));
+    EXPECT_EQ(after.value(QStringLiteral("USLT")), QStringLiteral("故事的小黄花"));
+    EXPECT_EQ(after.value(QStringLiteral("TXXX:REPLAYGAIN_TRACK_GAIN")),
+              QStringLiteral("-6.50 dB"));
+    EXPECT_EQ(after.value(QStringLiteral("APIC")), cover);
+
+    QByteArray listing;
+    ASSERT_TRUE(runTool(QStringLiteral("eyeD3"), {QStringLiteral("--no-color"), song}, &listing));
+    const QString eyed3 = QString::fromUtf8(listing);
+    for (const char *expected :
+         {"title: 晴天", "artist: 周杰伦", "故事的小黄花", "-6.50 dB", "FRONT_COVER Image"})
+        EXPECT_TRUE(eyed3.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                 << listing.data();
+
+    ASSERT_TRUE(runTool(QStringLiteral("ffprobe"),
+                        {QStringLiteral("-v"), QStringLiteral("error"),
+                         QStringLiteral("-show_entries"), QStringLiteral("format_tags"),
+                         QStringLiteral("-of"), QStringLiteral("default"), song},
+                        &listing));
+    const QString ffprobe = QString::fromUtf8(listing);
+    for (const char *expected :
+         {"TAG:title=晴天", "TAG:artist=周杰伦", "TAG:lyrics-eng=故事的小黄花",
+          "TAG:REPLAYGAIN_TRACK_GAIN=-6.50 dB"})
+        EXPECT_TRUE(ffprobe.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << listing.data();
+    // ffmpeg takes the cover out exactly as it went in.
+    const QString extracted = media(QStringLiteral("extracted.png"));
+    ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                         QStringLiteral("-i"), song, QStringLiteral("-map"), QStringLiteral("0:v"),
+                         QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
+                         QStringLiteral("image2"), extracted}));
+    EXPECT_TRUE(readFile(extracted) == readFile(picture)) << "the cover art changed";
+    EXPECT_TRUE(audioPayload(readFile(song)) == audio) << "the audio changed in the rewrite";
+}
 
 TEST_F(TagEditorEndToEnd, AFileThatCannotBeRewrittenShowsTheMessageAndStaysAsItWas)
 {
@@ -347,8 +434,9 @@ TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked
     QThread::msleep(300);
 
     ASSERT_TRUE(typeInto(*editor, kAlbumBox, QStringLiteral("B side")));
+    const QByteArray secondBytes = readFile(second);
     ASSERT_TRUE(clickAt(*editor, kUpdateButton));
-    ASSERT_TRUE(waitUntil([&] { return readFile(second).startsWith("ID3\x03\x00\x00"); }))
+    ASSERT_TRUE(waitUntil([&] { return readFile(second) != secondBytes; }))
         << "the entry right-clicked was not rewritten";
     const QHash<QString, QString> after = readBack(second);
     EXPECT_EQ(after.value(QStringLiteral("TIT2")), QStringLiteral("第二首"));

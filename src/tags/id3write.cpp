@@ -6,12 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <taglib/commentsframe.h>
 #include <taglib/id3v2synchdata.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/unknownframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/urllinkframe.h>
 
 #include <fcntl.h>
@@ -129,13 +131,28 @@ bool unchanged(Id3v2Field field, const QString &value, const QString &tagValue)
     return value == FitBytes(tagValue, kId3v2ByteLimits[size_t(field)], false);
 }
 
-// TagLib drops the 2.3 frames 2.4 has no place for when it writes any tag; written back as
-// 2.3 they are kept, each as a copy TagLib does not mark for dropping. TDAT and TIME stay
-// dropped when TagLib has joined them into the year.
+// TagLib writes back as TYER (with TDAT and TIME) only a date of the forms its reader
+// joins from them; any other year text is written as it stands.
+bool isJoinedDate(const QString &date)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}(-\\d\\d-\\d\\d(T\\d\\d:\\d\\d)?)?$"));
+    return form.match(date).hasMatch();
+}
+
+// What TagLib's 2.3 rendering would lose. It drops the 2.3 frames 2.4 has no place for when
+// it writes any tag: they are kept, each as a copy TagLib does not mark for dropping (TDAT
+// and TIME stay dropped when TagLib has joined them into the year). And it drops a year it
+// cannot split: that one is written as TYER itself.
 void keepFramesOf23(TagLib::ID3v2::Tag &tag)
 {
     const TagLib::ID3v2::FrameList &years = tag.frameList("TDRC");
-    const bool dateJoined = !years.isEmpty() && years.front()->toString().size() > 4;
+    const QString year = years.isEmpty() ? QString() : fromTagLib(years.front()->toString());
+    const bool dateJoined = year.size() > 4;
+    if (!years.isEmpty() && !isJoinedDate(year)) {
+        tag.removeFrames("TDRC");
+        setText(tag, "TYER", year);
+    }
     const TagLib::ID3v2::FrameList frames = tag.frameList();
     for (Frame *frame : frames) {
         const TagLib::ByteVector id = frame->frameID();
@@ -150,6 +167,28 @@ void keepFramesOf23(TagLib::ID3v2::Tag &tag)
             new TagLib::ID3v2::UnknownFrame(id + TagLib::ID3v2::SynchData::fromUInt(data.size()) +
                                             TagLib::ByteVector(2, '\0') + data));
         tag.removeFrame(frame);
+    }
+}
+
+// One-byte text that is not plain ASCII reads differently in every program (the code page
+// here, ISO-8859-1 elsewhere): the text frames kept from the old tag are written as UTF-16
+// then, as the edited ones are.
+void unicodeForOneByteText(TagLib::ID3v2::Tag &tag)
+{
+    for (Frame *frame : tag.frameList()) {
+        if (auto *text = dynamic_cast<TextIdentificationFrame *>(frame)) {
+            if (text->textEncoding() == TagLib::String::Latin1 &&
+                !isAscii(fromTagLib(text->fieldList().toString(TagLib::String(" ")))))
+                text->setTextEncoding(TagLib::String::UTF16);
+        } else if (auto *comment = dynamic_cast<CommentsFrame *>(frame)) {
+            if (comment->textEncoding() == TagLib::String::Latin1 &&
+                !isAscii(fromTagLib(comment->description() + comment->text())))
+                comment->setTextEncoding(TagLib::String::UTF16);
+        } else if (auto *lyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame *>(frame)) {
+            if (lyrics->textEncoding() == TagLib::String::Latin1 &&
+                !isAscii(fromTagLib(lyrics->description() + lyrics->text())))
+                lyrics->setTextEncoding(TagLib::String::UTF16);
+        }
     }
 }
 
@@ -279,6 +318,7 @@ QByteArray renderId3v2(const Id3v2Fields &v2, QByteArrayView oldTag)
         if (fresh || value.isEmpty() || !unchanged(field, value, held[size_t(i)]))
             setField(tag, field, value, version);
     }
+    unicodeForOneByteText(tag);
     if (version == 3)
         keepFramesOf23(tag);
     // The padding: with no room declared TagLib pads with its minimum, 1,024 bytes.

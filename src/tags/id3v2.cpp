@@ -186,17 +186,6 @@ QString textOf(const TagLib::ID3v2::Tag &tag, const char *id)
     return stripped(values.join(QLatin1Char('/')));
 }
 
-template <typename Frame>
-const Frame *undescribed(const TagLib::ID3v2::Tag &tag, const char *id)
-{
-    for (const TagLib::ID3v2::Frame *frame : tag.frameList(id)) {
-        const auto *typed = dynamic_cast<const Frame *>(frame);
-        if (typed && typed->description().isEmpty())
-            return typed;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class ParsedId3v2::BytesFile : public TagLib::File
@@ -239,9 +228,9 @@ void id3v2Values(const TagLib::ID3v2::Tag &tag, Id3v2Fields &fields)
         fields[field] = textOf(tag, id);
     using TagLib::ID3v2::CommentsFrame;
     using TagLib::ID3v2::UserUrlLinkFrame;
-    const auto *comment = undescribed<CommentsFrame>(tag, "COMM");
+    const auto *comment = undescribedFrame<const CommentsFrame>(tag, "COMM");
     fields[Id3v2Comment] = comment ? stripped(fromTagLib(comment->text())) : QString();
-    const auto *url = undescribed<UserUrlLinkFrame>(tag, "WXXX");
+    const auto *url = undescribedFrame<const UserUrlLinkFrame>(tag, "WXXX");
     fields[Id3v2Url] = url ? stripped(fromTagLib(url->url())) : QString();
     // TagLib gives "(13)Pop" as "Pop" and "(17)" as "17": the list's name or number.
     const QString genre = textOf(tag, "TCON").section(QLatin1Char('/'), 0, 0);

@@ -42,6 +42,19 @@ private:
 // them), the genre index of TCON's first value.
 void id3v2Values(const TagLib::ID3v2::Tag &tag, Id3v2Fields &fields);
 
+// The first frame of the ID that is a Typed with an empty description: the comment and the
+// URL the editor shows and edits.
+template <typename Typed>
+Typed *undescribedFrame(const TagLib::ID3v2::Tag &tag, const char *id)
+{
+    for (TagLib::ID3v2::Frame *frame : tag.frameList(id)) {
+        auto *typed = dynamic_cast<Typed *>(frame);
+        if (typed && typed->description().isEmpty())
+            return typed;
+    }
+    return nullptr;
+}
+
 // The genre index, as decimal text, of a TCON text such as "(13)Pop", "(17)", "Pop" or
 // "17". A name other than the list's or a number outside it gives "Other".
 QString genreIndex(const QString &tcon);

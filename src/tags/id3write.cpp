@@ -56,17 +56,6 @@ TagLib::String::Type encodingFor(const QString &value)
     return isAscii(value) ? TagLib::String::Latin1 : TagLib::String::UTF16;
 }
 
-template <typename Typed>
-Typed *undescribed(TagLib::ID3v2::Tag &tag, const char *id)
-{
-    for (Frame *frame : tag.frameList(id)) {
-        auto *typed = dynamic_cast<Typed *>(frame);
-        if (typed && typed->description().isEmpty())
-            return typed;
-    }
-    return nullptr;
-}
-
 void setText(TagLib::ID3v2::Tag &tag, const char *id, const QString &value)
 {
     tag.removeFrames(id);
@@ -87,7 +76,7 @@ void setField(TagLib::ID3v2::Tag &tag, Id3v2Field field, const QString &value, i
         tag.removeFrames("TYER");
         setText(tag, version == 4 ? "TDRC" : "TYER", value);
     } else if (field == Id3v2Comment) {
-        CommentsFrame *frame = undescribed<CommentsFrame>(tag, "COMM");
+        CommentsFrame *frame = undescribedFrame<CommentsFrame>(tag, "COMM");
         if (value.isEmpty()) {
             if (frame)
                 tag.removeFrame(frame);
@@ -101,7 +90,7 @@ void setField(TagLib::ID3v2::Tag &tag, Id3v2Field field, const QString &value, i
         frame->setTextEncoding(encodingFor(value));
         frame->setText(toTagLib(value));
     } else if (field == Id3v2Url) {
-        UserUrlLinkFrame *frame = undescribed<UserUrlLinkFrame>(tag, "WXXX");
+        UserUrlLinkFrame *frame = undescribedFrame<UserUrlLinkFrame>(tag, "WXXX");
         if (value.isEmpty()) {
             if (frame)
                 tag.removeFrame(frame);

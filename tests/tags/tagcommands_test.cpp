@@ -252,6 +252,34 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
     EXPECT_EQ(contentOf(path), second);
 }
 
+// The frames of the opening come back with its values, also after the tag was removed.
+TEST_F(TagCommandsTest, UndoGivesBackEveryFrameOfTheOpening)
+{
+    const QByteArray picture = QByteArray("\x89PNG picture bytes ") + QByteArray(300, '\x7F');
+    const QByteArray apic = QByteArray("\0image/png\0\x03\0", 13) + picture;
+    const char title[] = "TIT2\0\0\0\x06\0\0\0Title";
+    const QByteArray frames = QByteArray(title, sizeof(title) - 1) + "APIC" + QByteArray(3, '\0') +
+                              char(apic.size() & 0xFF) + QByteArray(2, '\0') + apic;
+    ASSERT_LT(apic.size(), 256);
+    const char header[] = {
+        'I', 'D', '3', 3, 0, 0, 0, 0, char(frames.size() >> 7), char(frames.size() & 0x7F)};
+    const QString path = create(QByteArray(header, 10) + frames + audio(3000));
+
+    m_commands->openFor(path);
+    TagEditor &f = form();
+    expectSide(2, true);
+    f.Check2->click();
+    f.Command1->click();
+    EXPECT_FALSE(contentOf(path).startsWith("ID3")) << "the tag was removed";
+
+    f.Command3->click();
+    Id3v2Fields read;
+    ReadID3v2(path, read);
+    EXPECT_EQ(read[Id3v2Title], QStringLiteral("Title"));
+    EXPECT_TRUE(contentOf(path).contains(apic)) << "the picture came back";
+    expectSide(2, true);
+}
+
 TEST_F(TagCommandsTest, ALongChineseArtistIsCutToEachTagsBytes)
 {
     const QString path = create(audio(2048));

@@ -255,7 +255,7 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
 // The frames of the opening come back with its values, also after the tag was removed.
 TEST_F(TagCommandsTest, UndoGivesBackEveryFrameOfTheOpening)
 {
-    const QByteArray picture = QByteArray("\x89PNG picture bytes ") + QByteArray(300, '\x7F');
+    const QByteArray picture = QByteArray("\x89PNG picture bytes ") + QByteArray(200, '\x7F');
     const QByteArray apic = QByteArray("\0image/png\0\x03\0", 13) + picture;
     const char title[] = "TIT2\0\0\0\x06\0\0\0Title";
     const QByteArray frames = QByteArray(title, sizeof(title) - 1) + "APIC" + QByteArray(3, '\0') +

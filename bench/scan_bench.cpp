@@ -1,7 +1,9 @@
-// The folder scan over a collection of 20,000 files in 200 folders (Chinese names, spaces,
-// brackets; hard links of one small file), against `find` over the same tree, started as
-// a process the way a shell runs it. ZIRBEL_SCAN_TREE names a tree to use instead of the
-// one made here (the peer benchmarks' tree, say).
+// The folder scan over a collection of 20,000 media files in 200 folders (Chinese names,
+// spaces, brackets; today's types and the old ones; hard links of one small file) and a
+// cover picture and a cue sheet in each folder, against `find` taking the same media types
+// over the same tree, started as a process the way a shell runs it. ZIRBEL_SCAN_TREE names a tree
+// to use instead of the one made here (the peer benchmarks' tree, say).
+#include "platform/mediatypes.h"
 #include "playlist/scanfolder.h"
 
 #include <QDir>
@@ -36,18 +38,21 @@ QString folderName(int d)
 
 QString fileName(int d, int f)
 {
+    static const char *const extensions[] = {".mp3", ".flac", ".m4a", ".opus",
+                                             ".ogg", ".mkv",  ".WMA"};
     const QString n = QStringLiteral("%1").arg(f, 2, 10, QLatin1Char('0'));
+    const QLatin1String extension(extensions[f % 7]);
     switch (f % 5) {
     case 0:
-        return QStringLiteral("%1 - 歌曲 标题 %2%1.mp3").arg(n).arg(d);
+        return QStringLiteral("%1 - 歌曲 标题 %2%1").arg(n).arg(d) + extension;
     case 1:
-        return QStringLiteral("track%1.mp3").arg(n);
+        return QStringLiteral("track%1").arg(n) + extension;
     case 2:
-        return QStringLiteral("%1 Some Song Name.mp3").arg(n);
+        return QStringLiteral("%1 Some Song Name").arg(n) + extension;
     case 3:
-        return QStringLiteral("%1-测试.mp3").arg(n);
+        return QStringLiteral("%1-测试").arg(n) + extension;
     default:
-        return QStringLiteral("%1 (live) [remaster].mp3").arg(n);
+        return QStringLiteral("%1 (live) [remaster]").arg(n) + extension;
     }
 }
 
@@ -71,6 +76,10 @@ struct Tree
                 for (int f = 0; f < 100; ++f) {
                     const QByteArray path =
                         QFile::encodeName(folder + QLatin1Char('/') + fileName(d, f));
+                    ::link(seed.constData(), path.constData());
+                }
+                for (const char *other : {"/cover.jpg", "/album.cue"}) {
+                    const QByteArray path = QFile::encodeName(folder + QLatin1String(other));
                     ::link(seed.constData(), path.constData());
                 }
             }
@@ -114,18 +123,29 @@ double childCpuMs()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-// The lower bound: `find TREE -type f -name '*.mp3'`, its output read to the end. Its own
-// CPU time (user and system, the child's) is the counter find_cpu_ms: on a loaded machine
-// wall times mostly measure the wait for a core.
+// `find`'s test for the media types: one case-blind regular expression of every extension.
+QString mediaExpression()
+{
+    QStringList extensions;
+    for (const zirbel::platform::MediaType &type : zirbel::platform::mediaTypes())
+        extensions << QString(type.extension);
+    return QStringLiteral(".*\\.(") + extensions.join(u'|') + u')';
+}
+
+// The lower bound: `find TREE -type f -iregex '.*\.(mp3|flac|...)'` with the media types'
+// extensions, its output read to the end. Its own CPU time (user and system, the child's) is
+// the counter find_cpu_ms: on a loaded machine wall times mostly measure the wait for a core.
 void BM_Find(benchmark::State &state)
 {
     qsizetype found = 0;
     const double before = childCpuMs();
+    const QString expression = mediaExpression();
     for (auto _ : state) {
         QProcess find;
         find.start(QStringLiteral("find"),
                    {tree().root, QStringLiteral("-type"), QStringLiteral("f"),
-                    QStringLiteral("-name"), QStringLiteral("*.mp3")});
+                    QStringLiteral("-regextype"), QStringLiteral("posix-extended"),
+                    QStringLiteral("-iregex"), expression});
         find.waitForFinished(-1);
         found = find.readAllStandardOutput().count('\n');
     }

@@ -2,34 +2,74 @@
 
 #include "app/optionfile.h"
 #include "platform/associations.h"
-#include "shell/filetypes.h"
+#include "platform/mediatypes.h"
+
+#include <algorithm>
 
 namespace zirbel {
+
+namespace {
+
+// The old types' positions in list/list, as they always were.
+constexpr int kOldTypes = 28;
+
+// Keeps the registered positions; list2 is written only once it has been used, so the
+// file of a user of the old types alone keeps its one key.
+void keep(const OptionFile &options, const QStringList &old, const QStringList &more)
+{
+    options.write(option::FileTypes, old.join(u','));
+    if (!more.isEmpty() || options.contains(option::MoreFileTypes))
+        options.write(option::MoreFileTypes, more.join(u','));
+}
+
+} // namespace
 
 void RegisterTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
                    const TypeChoice &choice)
 {
-    const QStringList types = associableFileTypes();
+    const QStringList types = platform::associableExtensions();
     if (flag == 0) {
-        if (options.read(option::FileTypes).isEmpty())
+        // Nothing registered: list/list holds the empty value (a missing key reads "0") and
+        // list2 nothing.
+        const bool more = options.contains(option::MoreFileTypes) &&
+                          !options.read(option::MoreFileTypes).isEmpty();
+        if (options.read(option::FileTypes).isEmpty() && !more)
             return;
         store.dissociate(types);
-        options.write(option::FileTypes, QString());
+        keep(options, {}, {});
         return;
     }
     QStringList chosen;
     QStringList others;
-    QStringList indexes;
+    QStringList old;
+    QStringList more;
     for (int i = 0; i < types.size(); ++i) {
         if (i < choice.selected.size() && choice.selected[i]) {
             chosen << types[i];
-            indexes << QString::number(i);
+            (i < kOldTypes ? old : more) << QString::number(i);
         } else {
             others << types[i];
         }
     }
     store.associate(choice.programPath, choice.iconFile, chosen, others);
-    options.write(option::FileTypes, indexes.join(u','));
+    keep(options, old, more);
+}
+
+QList<int> RegisteredTypes(const OptionFile &options)
+{
+    QList<int> positions;
+    for (const option::Key &key : {option::FileTypes, option::MoreFileTypes}) {
+        if (!options.contains(key))
+            continue;
+        for (const QString &piece : options.read(key).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int position = piece.toInt(&ok);
+            if (ok && position >= 0 && !positions.contains(position))
+                positions << position;
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 } // namespace zirbel

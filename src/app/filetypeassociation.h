@@ -12,7 +12,7 @@ namespace zirbel {
 class OptionFile;
 
 // The file types the player opens from the desktop: the settings dialog's type list with a
-// tick per type (selected, in the order of associableFileTypes()), the icon file chosen
+// tick per type (selected, in the order of platform::associableExtensions()), the icon file chosen
 // for them, the program that opens them.
 struct TypeChoice
 {
@@ -23,8 +23,13 @@ struct TypeChoice
 
 // RegisterTypes: flag 1 makes the player open the selected types and takes the others
 // back where it holds them; flag 0 removes every association, and does nothing when
-// nothing is registered. The selection registered is kept as list/list in option.ini.
+// nothing is registered. The selection registered is kept in option.ini: the positions of
+// the old 28 types as list/list, those after them as list/list2 (written once used).
 void RegisterTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
                    const TypeChoice &choice);
+
+// The positions of the registered types as option.ini keeps them, in ascending order;
+// none when no key is there (a missing key would read "0").
+QList<int> RegisteredTypes(const OptionFile &options);
 
 } // namespace zirbel

@@ -78,8 +78,11 @@ inline constexpr Key VideoPresence = detail::key("options", "option2", Kind::Int
 inline constexpr Key SearchScope = detail::key("options", "option3", Kind::Text);
 inline constexpr Key SearchTarget = detail::key("options", "text", Kind::Text);
 
-// Section "list": indexes of the registered entries of the file-type list, joined by ",".
+// Section "list": indexes of the registered entries of the file-type list, joined by ",":
+// list those of the old 28 types (0..27), list2 those of the types after them, which would
+// not fit in one value's 127 bytes beside them.
 inline constexpr Key FileTypes = detail::key("list", "list", Kind::Text);
+inline constexpr Key MoreFileTypes = detail::key("list", "list2", Kind::Text);
 
 // Section "lyric": the lyric window's appearance. Colours are numbers with red in the
 // low byte, then green, then blue.

@@ -1,6 +1,7 @@
 #include "app/replacelist.h"
 
 #include "platform/files.h"
+#include "platform/mediatypes.h"
 #include "playback/playback.h"
 #include "playback/slidervalue.h"
 #include "playlist/listfile.h"
@@ -12,7 +13,7 @@ void ReplaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playb
                         const QString &path)
 {
     QStringList paths;
-    if (path.right(4).toLower() == QLatin1String(".m3u")) {
+    if (platform::isListPath(path)) {
         playlist::ReadListFile(path, paths);
         playlist::RemoveDuplicates(paths);
     } else {

@@ -11,6 +11,7 @@
 #include "platform/associations.h"
 #include "platform/files.h"
 #include "platform/mastervolume.h"
+#include "platform/mediatypes.h"
 #include "platform/units.h"
 #include "playback/clocktext.h"
 #include "playback/playback.h"
@@ -177,16 +178,10 @@ bool Player::start()
         if (QAction *item = menus::findItem(m_form2.get(), QStringLiteral("percentsize")))
             item->setChecked(proportional);
     }
-    // A missing key would read "0" and tick the first type unasked: it selects nothing.
-    const QString types =
-        m_options.contains(option::FileTypes) ? m_options.read(option::FileTypes) : QString();
-    if (!types.isEmpty()) {
-        for (const QString &piece : types.split(QLatin1Char(','))) {
-            bool ok = false;
-            const int index = piece.toInt(&ok);
-            if (ok && index >= 0 && index < settings.List1->count())
-                settings.List1->item(index)->setSelected(true);
-        }
+    const QList<int> types = RegisteredTypes(m_options);
+    for (const int index : types) {
+        if (index < settings.List1->count())
+            settings.List1->item(index)->setSelected(true);
     }
     // Registered again at every start when asked: a user can repair associations that
     // another program took.
@@ -224,7 +219,7 @@ void Player::registerTypes(int flag)
 void Player::fillPlaylist()
 {
     if (!m_startFile.isEmpty()) {
-        if (m_startFile.right(4).toLower() == QLatin1String(".m3u")) {
+        if (platform::isListPath(m_startFile)) {
             QStringList paths;
             playlist::ReadListFile(m_startFile, paths);
             m_playlist->append(paths);

@@ -1,6 +1,7 @@
 #include "platform/associations.h"
 
 #include "platform/files.h"
+#include "platform/mediatypes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -160,18 +160,6 @@ void AssociationStore::refresh() const
     if (tool.isEmpty())
         return;
     QProcess::startDetached(tool, {m_dataHome + QStringLiteral("/applications")});
-}
-
-QStringList mimeTypesOfExtension(const QString &extension)
-{
-    static const QMimeDatabase database;
-    QStringList types;
-    for (const QMimeType &type :
-         database.mimeTypesForFileName(QStringLiteral("file.") + extension.toLower())) {
-        if (!type.isDefault())
-            types << type.name();
-    }
-    return types;
 }
 
 QByteArray withDefaults(QByteArrayView content, const QString &desktopId, const QStringList &claim,

@@ -47,9 +47,6 @@ private:
     QString m_installedEntry;
 };
 
-// The MIME types the desktop gives files with the extension ("mp3" -> audio/mpeg).
-QStringList mimeTypesOfExtension(const QString &extension);
-
 // mimeapps.list with desktopId the default of every type in claim, and removed from the
 // defaults of every type in release; lines of other types and other sections keep their
 // bytes and their places.

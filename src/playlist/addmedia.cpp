@@ -1,11 +1,14 @@
 #include "playlist/addmedia.h"
 
+#include "platform/mediatypes.h"
 #include "playlist/listfile.h"
 #include "playlist/pathpart.h"
 #include "playlist/playlistmodel.h"
 
 namespace zirbel::playlist {
 namespace {
+
+using platform::isListPath;
 
 // A list contributes its entries in its place, anything else is taken as it is. A list
 // that cannot be read contributes what was read of it, and the command goes on.
@@ -25,11 +28,6 @@ void store(PlaylistModel &playlist, QStringList paths)
 }
 
 } // namespace
-
-bool isListPath(const QString &path)
-{
-    return path.right(4).toLower() == QLatin1String(".m3u");
-}
 
 AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode)
 {

@@ -31,9 +31,6 @@ struct AddOutcome
 // A scan of one folder (ending in "/") with the pattern "*", its results in order.
 using FolderScan = std::function<QStringList(const QString &folder)>;
 
-// True when the path names a list: its last four characters are ".m3u" in any case.
-bool isListPath(const QString &path);
-
 // The paths the file dialog returned (full paths, as chosen: nothing tests that they
 // exist), lists among them read in their place.
 AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode);

@@ -1,22 +1,22 @@
 #include "playlist/listfile.h"
 
 #include "platform/files.h"
+#include "platform/mediatypes.h"
 #include "platform/textcodec.h"
 #include "playlist/pathpart.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QUrl>
 
 namespace zirbel::playlist {
 namespace {
 
-bool endsWithM3u(const QString &line)
-{
-    return line.right(4).toLower() == QLatin1String(".m3u");
-}
+using platform::isPlsPath;
+using platform::isUtf8ListPath;
 
 // The file a path names: the file system sees it up to its first NUL, as PathPart does.
 // A nested list is opened and known by that file. Known by the whole line instead, lines
@@ -44,6 +44,56 @@ QString resolveLine(const QString &line, const QString &listFolder)
     return QDir::cleanPath(listFolder + QLatin1Char('/') + line);
 }
 
+// The lines of a list file's bytes, ending at CR, LF or CR LF. An ".m3u8" list is UTF-8
+// whatever its bytes (its byte-order mark left out); every other list is read as
+// platform::decodeText reads the texts other programs write.
+QStringList textLines(const QByteArray &content, const QString &file)
+{
+    QString text;
+    if (isUtf8ListPath(file)) {
+        const QByteArrayView mark("\xEF\xBB\xBF");
+        text = QString::fromUtf8(content.startsWith(mark) ? content.sliced(mark.size()) : content);
+    } else {
+        text = platform::decodeText(content);
+    }
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\r') &&
+               text[end] != QLatin1Char('\n'))
+            ++end;
+        lines.append(text.sliced(start, end - start));
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++start;
+    }
+    return lines;
+}
+
+// The entries of a ".pls" list: the values of its FileN= keys (any case, blanks around the
+// key and the value left out) in the order of N; a number given twice keeps its first
+// value. Title, length and every other key are left out: the player names an entry by
+// its file.
+QStringList plsEntries(const QStringList &lines)
+{
+    QMap<qint64, QString> entries;
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = line.first(equals).trimmed();
+        if (!key.startsWith(QLatin1String("file"), Qt::CaseInsensitive))
+            continue;
+        bool number = false;
+        const qint64 n = key.sliced(4).toLongLong(&number);
+        if (number && !entries.contains(n))
+            entries.insert(n, line.sliced(equals + 1).trimmed());
+    }
+    return entries.values();
+}
+
 // The lists being read, from the outermost in, by their canonical paths.
 bool readNested(const QString &file, QStringList &target, QStringList &reading)
 {
@@ -54,7 +104,7 @@ bool readNested(const QString &file, QStringList &target, QStringList &reading)
         return false;
     reading.append(identity);
     for (const QString &line : std::as_const(lines)) {
-        if (endsWithM3u(line)) {
+        if (platform::isListPath(line)) {
             const QString nested = QFileInfo(untilNul(line)).canonicalFilePath();
             if (!nested.isEmpty() && !reading.contains(nested))
                 readNested(line, target, reading);
@@ -80,21 +130,10 @@ bool readListLines(const QString &file, QStringList &lines, QString *identity)
         *identity = QFileInfo(in.fileName()).canonicalFilePath();
     const QByteArray content = in.readAll();
     const bool complete = in.error() == QFileDevice::NoError;
-    const QString text = platform::decodeText(content);
     const QString folder = QFileInfo(in.fileName()).absolutePath();
-
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\r') &&
-               text[end] != QLatin1Char('\n'))
-            ++end;
-        lines.append(resolveLine(text.sliced(start, end - start), folder));
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
-            text[end + 1] == QLatin1Char('\n'))
-            ++start;
-    }
+    const QStringList text = textLines(content, in.fileName());
+    for (const QString &line : isPlsPath(in.fileName()) ? plsEntries(text) : text)
+        lines.append(resolveLine(line, folder));
     return complete;
 }
 

@@ -1,5 +1,7 @@
 #include "playlist/scanfolder.h"
 
+#include "platform/mediatypes.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -50,16 +52,18 @@ QList<Entry> listFolder(const QByteArray &folder)
 }
 
 // Whether the scan takes an ordinary file: the name part of its full path is not empty
-// (the path's last "." must not lie in a folder name) and its extension, lower-cased and
-// followed by ".", occurs in the media extension list.
+// (the path's last "." must not lie in a folder name) and its extension is a media type's.
+// A path without any "." has the empty extension, which is taken; a name ending in "." has
+// an empty extension after its dot, which is not.
 bool takes(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (dot >= 0 && dot < slash)
+    if (dot < 0)
+        return platform::isMediaExtension(QStringView());
+    if (dot < slash || dot + 1 == path.size())
         return false;
-    const QString extension = dot < 0 ? QString() : path.mid(dot).toLower();
-    return kMediaExtensions.contains(extension + QLatin1Char('.'));
+    return platform::isMediaExtension(QStringView(path).sliced(dot + 1));
 }
 
 // The file system's wildcards: "*" any run of characters, "?" any one; brackets and every

@@ -8,12 +8,6 @@
 
 namespace zirbel::playlist {
 
-// The extensions a folder scan takes, each framed by full stops. A file whose path holds
-// no "." at all has the empty extension, which the list's lone "." stands for.
-inline constexpr QLatin1String kMediaExtensions(
-    ".asf.avi.aif.aifc.aiff.au.asx.cda.dat.wma.wmv.wm.wav.wvx.wax.wmx.wmd.mid.midi.mpeg.mpg."
-    "m3u.m1v.mp2.mp3.mpa.mpe.rmi.snd.");
-
 // The flag shared by every scan of the player: kGoOn lets a scan go on, kStop stops it
 // at the next folder it enters. Each caller sets kGoOn right before its scan and kStop
 // right after; a cancel sets kStop while a scan runs, from any thread.
@@ -35,12 +29,12 @@ private:
 // ignored), in this order: the
 // folder's own files in the file system's order, then each subfolder, depth first in
 // listing order. A folder whose name begins with "." is never entered; a file is taken
-// when it is ordinary (platform::isOrdinaryFile), has a name part and its extension is
-// in kMediaExtensions (any case). Every folder checks the flag once it has listed its
-// subfolders: when it reads kStop, neither its files nor its subfolders are looked at.
-// A folder reached a second time (through a link to a folder above it, say) is skipped.
-// enteredFolder, when given, is called on entering each folder, before its listing.
-// Needs no event loop and may run on any thread.
+// when it is ordinary (platform::isOrdinaryFile), has a name part and its extension is a
+// media type's (platform::isMediaExtension, any case; a path without any "." is taken). Every
+// folder checks the flag once it has listed its subfolders: when it reads kStop, neither its files
+// nor its subfolders are looked at. A folder reached a second time (through a link to a folder
+// above it, say) is skipped. enteredFolder, when given, is called on entering each folder, before
+// its listing. Needs no event loop and may run on any thread.
 void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results,
                 const std::function<void(const QString &)> &enteredFolder = {});

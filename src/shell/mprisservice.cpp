@@ -1,6 +1,6 @@
 #include "shell/mprisservice.h"
 
-#include "shell/filetypes.h"
+#include "platform/mediatypes.h"
 #include "shell/mediacontrol.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QMimeDatabase>
 #include <QVariantMap>
 
 namespace zirbel::shell {
@@ -25,20 +24,6 @@ QVariantMap onTheBus(QVariantMap metadata)
     const QString key = QStringLiteral("mpris:trackid");
     metadata.insert(key, QVariant::fromValue(QDBusObjectPath(metadata.value(key).toString())));
     return metadata;
-}
-
-// The MIME types of the media types the player plays.
-QStringList playedMimeTypes()
-{
-    const QMimeDatabase mimes;
-    QStringList types;
-    for (const QString &extension : associableFileTypes()) {
-        const QMimeType type =
-            mimes.mimeTypeForFile(QStringLiteral("x.") + extension, QMimeDatabase::MatchExtension);
-        if (!type.isDefault() && !types.contains(type.name()))
-            types << type.name();
-    }
-    return types;
 }
 
 // org.mpris.MediaPlayer2: the player as an application.
@@ -57,7 +42,7 @@ public:
     RootAdaptor(QObject *parent, MediaControl &control)
         : QDBusAbstractAdaptor(parent)
         , m_control(control)
-        , m_mimeTypes(playedMimeTypes())
+        , m_mimeTypes(platform::allMimeTypes())
     {}
 
     bool yes() const { return true; }

@@ -5,7 +5,7 @@
 #include "platform/associations.h"
 #include "platform/filelocations.h"
 #include "platform/inifile.h"
-#include "shell/filetypes.h"
+#include "platform/mediatypes.h"
 #include "support/application.h"
 #include "support/testsupport.h"
 
@@ -134,7 +134,7 @@ protected:
     TypeChoice choose(std::initializer_list<int> indexes) const
     {
         TypeChoice choice;
-        for (int i = 0; i < associableFileTypes().size(); ++i)
+        for (int i = 0; i < platform::associableExtensions().size(); ++i)
             choice.selected << false;
         for (const int i : indexes)
             choice.selected[i] = true;
@@ -168,6 +168,8 @@ TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThem
 
     RegisterTypes(1, *m_options, *m_store, choose({13, 20}));
     EXPECT_EQ(list(), QStringLiteral("13,20"));
+    EXPECT_FALSE(test::readFile(m_options->path()).contains("list2"))
+        << "a choice of old types alone keeps the one key";
     const QByteArray defaults = mimeapps();
     EXPECT_TRUE(defaults.startsWith(other)) << defaults.constData();
     for (const QString &type : mp3 + wav)
@@ -194,6 +196,41 @@ TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThem
     ASSERT_TRUE(test::writeFile(m_store->mimeappsPath(), planted));
     RegisterTypes(0, *m_options, *m_store, choose({}));
     EXPECT_EQ(mimeapps(), planted);
+}
+
+// Every type ticked is more than one value's 127 bytes: the old types' positions stay in
+// list/list, the others go to list/list2, and the whole choice reads back.
+TEST_F(RegisterTypesTest, EveryTypeTickedIsKeptWholeAndTheOldKeyKeepsItsMeaning)
+{
+    const int count = int(platform::associableExtensions().size());
+    TypeChoice all = choose({});
+    QStringList old;
+    QStringList more;
+    QList<int> every;
+    for (int i = 0; i < count; ++i) {
+        all.selected[i] = true;
+        (i < 28 ? old : more) << QString::number(i);
+        every << i;
+    }
+    RegisterTypes(1, *m_options, *m_store, all);
+    EXPECT_EQ(list(), old.join(u','));
+    EXPECT_EQ(platform::ReadIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list2")),
+              more.join(u','));
+    EXPECT_EQ(RegisteredTypes(*m_options), every);
+    const QByteArray defaults = mimeapps();
+    for (const char *type : {"\naudio/flac=", "\nvideo/mp2t=", "\naudio/x-scpls="})
+        EXPECT_TRUE(defaults.contains(type)) << type << '\n' << defaults.constData();
+    EXPECT_FALSE(defaults.contains("linguist")) << ".ts is the player's as a video only";
+
+    RegisterTypes(1, *m_options, *m_store, choose({13, 20}));
+    EXPECT_EQ(RegisteredTypes(*m_options), (QList<int>{13, 20}));
+    // Only a newer type left: clearing still takes it back.
+    RegisterTypes(1, *m_options, *m_store, choose({count - 1}));
+    EXPECT_EQ(list(), QString());
+    EXPECT_EQ(RegisteredTypes(*m_options), QList<int>{count - 1});
+    RegisterTypes(0, *m_options, *m_store, choose({}));
+    EXPECT_EQ(RegisteredTypes(*m_options), QList<int>{});
+    EXPECT_FALSE(QFileInfo::exists(m_store->desktopEntryPath()));
 }
 
 TEST_F(RegisterTypesTest, AnIconThatCannotBeReadLeavesTheEntryWithoutOne)

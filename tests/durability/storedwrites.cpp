@@ -111,8 +111,6 @@ std::function<bool()> association(const QString &folder)
 {
     const platform::AssociationStore store(folder + QStringLiteral("/data"),
                                            folder + QStringLiteral("/config"));
-    // The MIME database is read once per process: read it before the write.
-    platform::mimeTypesOfExtension(QStringLiteral("mp3"));
     const QString icon = folder + u'/' + kIconInput;
     return [store, icon] {
         return store.associate(QStringLiteral("/opt/zirbel/zirbel"), icon,

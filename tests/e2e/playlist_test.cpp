@@ -1,8 +1,10 @@
 // Building a playlist in the real player as a person does: the keys that open the file
-// dialog and the folder chooser, with paths typed into them; a list of 20,000 entries with
-// Chinese names as Linux tools write it; the playlist window's double click, dragging an
-// entry and removing the marked entries; what list.m3u keeps after Alt+Q.
+// dialog and the folder chooser, with paths typed into them; a folder of every media type
+// of today, a dropped file, .m3u8 and .pls lists as other programs write them; a list of
+// 20,000 entries with Chinese names as Linux tools write it; the playlist window's double
+// click, dragging an entry and removing the marked entries; what list.m3u keeps after Alt+Q.
 #include "platform/inifile.h"
+#include "platform/mediatypes.h"
 #include "platform/textcodec.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
@@ -15,9 +17,11 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,133 @@ TEST(PlaylistEndToEnd, ATypedNameOfAMissingFileIsAddedAndLeavesWhenItFailsToPlay
     ASSERT_TRUE(altQ(*main));
     ASSERT_TRUE(player.waitForExit(20000));
     EXPECT_EQ(savedList(folder), (QStringList{first, second}));
+}
+
+// The name part of a file name, as the player's title shows it.
+QString titleOf(const QString &file)
+{
+    return QFileInfo(file).completeBaseName();
+}
+
+// x on a folder that holds a file of every type the player takes beyond the old ones plays
+// them one after the other in the folder's order; c with a typed .flac path plays it; an
+// .opus file dropped on the main window replaces the list.
+TEST(PlaylistEndToEnd, TodaysMediaTypesComeInByFolderDialogAndDrop)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    // Play mode 2: the end of each entry starts the next.
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n[round]\r\nimage1(12)=2\r\n"));
+    QTemporaryDir media;
+    const QString albums = media.filePath(QStringLiteral("今天的 格式"));
+    ASSERT_TRUE(QDir().mkpath(albums));
+    const QList<zirbel::platform::MediaType> &types = zirbel::platform::mediaTypes();
+    for (qsizetype i = 28; i < types.size(); ++i) {
+        if (!types[i].associable || types[i].kind == zirbel::platform::MediaKind::List)
+            continue;
+        const QString extension(types[i].extension);
+        const QString name = (i % 2 ? QStringLiteral("曲目 ") : QStringLiteral("track ")) +
+                             extension + u'.' + extension;
+        ASSERT_TRUE(makeMedium(albums + u'/' + name, 1.0)) << name;
+    }
+    ASSERT_TRUE(makeMedium(albums + QStringLiteral("/无损 alac.m4a"), 1.0,
+                           {QStringLiteral("-c:a"), QStringLiteral("alac")}));
+    // The scan takes a folder's files in the file system's order.
+    QStringList order;
+    for (const QString &name : QDir(albums).entryList(QDir::Files, QDir::Unsorted))
+        order << titleOf(name);
+    ASSERT_GE(order.size(), 29);
+    const QString flac = media.filePath(QStringLiteral("单独 的.flac"));
+    const QString opus = media.filePath(QStringLiteral("拖来 的.opus"));
+    ASSERT_TRUE(makeMedium(flac, 30));
+    ASSERT_TRUE(makeMedium(opus, 30));
+
+    PlayerProcess player(folder);
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("x")));
+    choose(player, albums);
+    // Each entry's title in turn, as the end of each starts the next.
+    QStringList seen;
+    waitUntil(
+        [&] {
+            const QString name = windowName(*main);
+            const qsizetype star = name.indexOf(QStringLiteral(" * "));
+            if (star > 0 && (seen.isEmpty() || seen.last() != name.first(star)))
+                seen << name.first(star);
+            return seen.size() >= order.size();
+        },
+        180000);
+    EXPECT_EQ(seen, order);
+    ASSERT_TRUE(altQ(*main));
+    ASSERT_TRUE(player.waitForExit(20000));
+    QStringList paths;
+    for (const QString &name : QDir(albums).entryList(QDir::Files, QDir::Unsorted))
+        paths << albums + u'/' + name;
+    EXPECT_EQ(savedList(folder), paths);
+
+    // A new start, without the videos' window in the way: c takes a typed .flac path, then
+    // the dropped .opus file replaces the list.
+    PlayerProcess again(folder);
+    ASSERT_TRUE(again.start());
+    const auto window = again.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << again.errorOutput().constData();
+    ASSERT_TRUE(typeKey(*window, QStringLiteral("c")));
+    choose(again, flac);
+    EXPECT_TRUE(nowPlaying(again, *window, titleOf(flac))) << windowName(*window);
+
+    const QRect place = windowGeometry(*window);
+    ASSERT_TRUE(dragFiles({opus}, *window, QPoint(place.width() / 2, place.height() / 2)));
+    EXPECT_TRUE(nowPlaying(again, *window, titleOf(opus))) << windowName(*window);
+
+    ASSERT_TRUE(altQ(*window));
+    ASSERT_TRUE(again.waitForExit(20000));
+    EXPECT_EQ(savedList(folder), QStringList{opus});
+}
+
+// An .m3u8 and a .pls as other programs on Linux write them (UTF-8, LF, directives and
+// titles, relative paths and escaped file URLs) start the player with every entry.
+TEST(PlaylistEndToEnd, AnM3u8AndAPlsStartThePlayerWithEveryEntry)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.writeOptions("[volume]\r\nbar2=65535\r\n"));
+    QTemporaryDir media;
+    const QString lists = media.filePath(QStringLiteral("列表"));
+    ASSERT_TRUE(QDir().mkpath(lists + QStringLiteral("/专辑 一")));
+    const QStringList entries = {lists + QStringLiteral("/专辑 一/第一首.flac"),
+                                 media.filePath(QStringLiteral("第二 首.ogg")),
+                                 lists + QStringLiteral("/三 (live).m4a")};
+    for (const QString &entry : entries)
+        ASSERT_TRUE(makeMedium(entry, 20));
+    const QString url = QUrl::fromLocalFile(entries[2]).toString(QUrl::FullyEncoded);
+    const QString m3u8 = lists + QStringLiteral("/播放 列表.m3u8");
+    ASSERT_TRUE(writeFile(m3u8, QStringLiteral("#EXTM3U\n#EXTINF:20,歌手 - 第一首\n"
+                                               "专辑 一/第一首.flac\n#EXTINF:20,第二 首\n%1\n"
+                                               "#EXTINF:20,三\n%2\n")
+                                    .arg(entries[1], url)
+                                    .toUtf8()));
+    const QString pls = lists + QStringLiteral("/播放 列表.pls");
+    ASSERT_TRUE(writeFile(pls, QStringLiteral("[playlist]\nFile1=专辑 一/第一首.flac\n"
+                                              "Title1=歌手 - 第一首\nLength1=20\nFile2=%1\n"
+                                              "Title2=第二 首\nLength2=20\nFile3=%2\n"
+                                              "Title3=三\nLength3=20\nNumberOfEntries=3\n"
+                                              "Version=2\n")
+                                   .arg(entries[1], url)
+                                   .toUtf8()));
+    for (const QString &list : {m3u8, pls}) {
+        SCOPED_TRACE(list.toStdString());
+        PlayerProcess player(folder, {list});
+        ASSERT_TRUE(player.start());
+        const auto main = player.waitForWindow();
+        ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+        EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("第一首"))) << windowName(*main);
+        ASSERT_TRUE(altQ(*main));
+        ASSERT_TRUE(player.waitForExit(20000));
+        EXPECT_EQ(savedList(folder), entries);
+    }
 }
 
 // The list's rows as the screen shows them: the selected row's highlight gives the height.

@@ -1,6 +1,7 @@
 // The settings dialog and the windows' taskbar and tray presence on a desktop with a window
 // manager (jwm: a task list and a notification area), driven by keys and clicks.
 #include "platform/inifile.h"
+#include "platform/mediatypes.h"
 #include "platform/units.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
@@ -195,11 +196,24 @@ TEST_F(SettingsEndToEnd, OkWithTypesTickedMakesThePlayerTheDesktopsDefaultAndCle
 
     ASSERT_TRUE(clickAt(*dialog, pageLabel(2)));
     ASSERT_TRUE(clickAt(*dialog, kSelectAll));
+    // The list scrolls to its last types, all ticked (kept for a person to look at).
+    ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120, 120, 1455, 2580), 5));
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
+    QThread::msleep(300);
+    keep(grab(*dialog), QStringLiteral("settings-types-scrolled"));
     ASSERT_TRUE(clickAt(*dialog, kOk));
-    EXPECT_TRUE(waitUntil([] {
-        return xdgDefault("audio/mpeg") == QLatin1String("zirbel.desktop");
-    })) << xdgDefault("audio/mpeg");
-    EXPECT_FALSE(saved("list", "list").isEmpty());
+    // Select all takes every type, the old ones and today's.
+    for (const char *type : {"audio/mpeg", "audio/flac", "video/x-matroska"}) {
+        EXPECT_TRUE(waitUntil([&] { return xdgDefault(type) == QLatin1String("zirbel.desktop"); }))
+            << type << " " << xdgDefault(type);
+    }
+    QStringList old;
+    QStringList more;
+    for (qsizetype i = 0; i < zirbel::platform::associableExtensions().size(); ++i)
+        (i < 28 ? old : more) << QString::number(i);
+    EXPECT_EQ(saved("list", "list"), old.join(u','));
+    EXPECT_EQ(saved("list", "list2"), more.join(u','));
 
     dialog = openOptions(player, *main);
     ASSERT_TRUE(dialog.has_value());
@@ -209,6 +223,7 @@ TEST_F(SettingsEndToEnd, OkWithTypesTickedMakesThePlayerTheDesktopsDefaultAndCle
     EXPECT_TRUE(waitUntil([&] { return xdgDefault("audio/mpeg") == before; }))
         << xdgDefault("audio/mpeg");
     EXPECT_EQ(saved("list", "list"), QString());
+    EXPECT_EQ(saved("list", "list2"), QString());
     EXPECT_TRUE(player.terminate());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/mcidevice.h"
+#include "platform/mediatypes.h"
 #include "platform/midisynth.h"
 #include "platform/mpvengine.h"
 
@@ -205,6 +206,44 @@ TEST_F(MpvEngineTest, CoverArtIsNoPicture)
     EXPECT_EQ(m_device.mciSendString(QStringLiteral("status Movie window handle wait")),
               mci::UnsupportedFunction);
     EXPECT_NEAR(m_engine.length(), 2000, 60);
+}
+
+// The types the player takes beyond the old ones, each in a file ffmpeg wrote as such files
+// come (an .m4a both AAC and ALAC): the engine opens it with its length, tells audio from
+// video and plays it. A type ffmpeg cannot write fails here: the table keeps only what is
+// shown to play.
+TEST_F(MpvEngineTest, EveryNewerMediaTypeOpensWithItsLengthAndPlays)
+{
+    struct Case
+    {
+        QString path;
+        bool video;
+        QStringList extra;
+    };
+    std::vector<Case> cases;
+    const QList<platform::MediaType> &types = platform::mediaTypes();
+    for (qsizetype i = 28; i < types.size(); ++i) {
+        const QString extension = QString(types[i].extension);
+        if (types[i].associable && types[i].kind != platform::MediaKind::List) {
+            cases.push_back({s_media->filePath(QStringLiteral("新 %1.%1").arg(extension)),
+                             types[i].kind == platform::MediaKind::Video,
+                             {}});
+        }
+    }
+    cases.push_back({s_media->filePath(QStringLiteral("无损 alac.m4a")),
+                     false,
+                     {QStringLiteral("-c:a"), QStringLiteral("alac")}});
+    ASSERT_GE(cases.size(), 29u);
+
+    for (const Case &c : cases) {
+        ASSERT_TRUE(test::makeMedium(c.path, 1.0, c.extra)) << c.path;
+        ASSERT_EQ(openMovie(c.path), mci::Done) << c.path;
+        EXPECT_NEAR(send(QStringLiteral("status Movie length")).toLongLong(), 1000, 150) << c.path;
+        EXPECT_EQ(m_engine.hasPicture(), c.video) << c.path;
+        send(QStringLiteral("play Movie from 0 to 1000"));
+        EXPECT_TRUE(waitFor([&] { return position() >= 300; })) << c.path;
+        send(QStringLiteral("close Movie"));
+    }
 }
 
 TEST_F(MpvEngineTest, PlayIsHeardPauseCorksAndHoldsThePosition)

@@ -19,6 +19,7 @@ namespace {
 
 // A media tree in a folder whose path holds no ".":
 //   b.mp3 a.WAV README list.m3u notes.txt .hidden.mp3 link.mp3 -> b.mp3
+//   e.Opus f.mkv g.m3u8 h.pls   today's types; song.lrc x.flac2 y.  are no media
 //   .dots/x.mp3                 never entered
 //   sub/c.mp3  sub/deeper/d.mid  sub/loop -> the root
 //   my.dir/e.mp3  my.dir/README  (README's last "." lies in the folder name)
@@ -33,7 +34,8 @@ protected:
             GTEST_SKIP() << "the temporary folder's path holds a \".\"";
         for (const char *name :
              {"b.mp3", "a.WAV", "README", "list.m3u", "notes.txt", ".hidden.mp3", ".dots/x.mp3",
-              "sub/c.mp3", "sub/deeper/d.mid", "my.dir/e.mp3", "my.dir/README"}) {
+              "sub/c.mp3", "sub/deeper/d.mid", "my.dir/e.mp3", "my.dir/README", "e.Opus", "f.mkv",
+              "g.m3u8", "h.pls", "song.lrc", "x.flac2", "y."}) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(at(name)).path()));
             ASSERT_TRUE(writeFile(at(name), "x"));
         }
@@ -76,7 +78,8 @@ TEST_F(MediaTree, ScanTakesOrdinaryMediaFilesFolderByFolderDepthFirst)
     // The folder reached again through "alias" or "loop" gives nothing twice.
     QStringList expected = {
         at("b.mp3"),    at("a.WAV"),     at("README"),           at("list.m3u"),
-        at("link.mp3"), at("sub/c.mp3"), at("sub/deeper/d.mid"), at("my.dir/e.mp3")};
+        at("link.mp3"), at("sub/c.mp3"), at("sub/deeper/d.mid"), at("my.dir/e.mp3"),
+        at("e.Opus"),   at("f.mkv"),     at("g.m3u8"),           at("h.pls")};
     const bool viaAlias = !results.contains(at("sub/c.mp3"));
     if (viaAlias) { // the link was listed before the folder itself
         expected.replace(5, at("alias/c.mp3"));
@@ -250,14 +253,17 @@ TEST_F(AddingMedia, FolderModesReplaceOnlyWhenTheScanFoundSomething)
 TEST_F(AddingMedia, ADropOnThePlayerReplacesTheListWithFilesListsAndFolders)
 {
     ASSERT_TRUE(writeFile(at("list.m3u"), "README\n"));
+    ASSERT_TRUE(writeFile(at("h.pls"), "[playlist]\nFile1=f.mkv\nNumberOfEntries=1\n"));
     m_model.setPaths({at("b.mp3"), at("a.WAV"), at("b.mp3")});
     AddOutcome outcome = DropOnPlayer(m_model, std::nullopt, m_scan);
     EXPECT_EQ(m_model.paths(), (QStringList{at("b.mp3"), at("a.WAV")}))
         << "a drop of no files keeps the list, without duplicates";
     EXPECT_EQ(outcome.play, 0);
 
-    outcome = DropOnPlayer(m_model, QStringList{at("a.WAV"), at("my.dir"), at("list.m3u")}, m_scan);
-    EXPECT_EQ(m_model.paths(), (QStringList{at("a.WAV"), at("my.dir/e.mp3"), at("README")}));
+    outcome = DropOnPlayer(
+        m_model, QStringList{at("a.WAV"), at("my.dir"), at("list.m3u"), at("h.pls")}, m_scan);
+    EXPECT_EQ(m_model.paths(),
+              (QStringList{at("a.WAV"), at("my.dir/e.mp3"), at("README"), at("f.mkv")}));
     EXPECT_TRUE(outcome.rebuild);
     EXPECT_EQ(outcome.play, 0);
 }

@@ -3,6 +3,7 @@
 // send (text/uri-list).
 #include "playlist/ui/addmediacommands.h"
 
+#include "platform/mediatypes.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
 #include "shell/ui/stacking.h"
@@ -131,16 +132,17 @@ TEST_F(AddMediaCommandsTest, TheFileDialogTakesATypedNameAndACancelChangesNothin
     ASSERT_EQ(m_titles.size(), 1u);
     EXPECT_EQ(m_titles[0], QStringLiteral("添加媒体文件"));
     ASSERT_EQ(m_filters[0].size(), 2);
-    EXPECT_TRUE(m_filters[0][0].startsWith(QStringLiteral("媒体文件(*.asf;*.avi;")));
-    EXPECT_TRUE(m_filters[0][0].endsWith(QStringLiteral(" (*.asf *.avi *.aif *.aifc *.aiff *.au "
-                                                        "*.asx *.cda *.wma *.wmv *.wm *.wav *.wvx "
-                                                        "*.wax *.wmx *.wmd *.mid *.midi *.mpeg "
-                                                        "*.mpg *.m3u *.m1v *.mp2 *.mp3 *.mpa *.mpe "
-                                                        "*.rmi *.snd)")));
+    // Every type of the media table, the old ones and today's.
+    const QStringList patterns = zirbel::platform::dialogPatterns();
+    EXPECT_EQ(m_filters[0][0], QStringLiteral("媒体文件(") + patterns.join(u';') +
+                                   QStringLiteral(") (") + patterns.join(u' ') + QLatin1Char(')'));
+    for (const char *type :
+         {"*.mp3", "*.wma", "*.flac", "*.opus", "*.m4a", "*.mkv", "*.webm", "*.m3u8", "*.pls"})
+        EXPECT_TRUE(patterns.contains(QLatin1String(type))) << type;
     EXPECT_EQ(m_filters[0][1], QStringLiteral("所有文件(*.*) (*)"));
     // The filter box shows each label once, as the player words it: patterns joined by ";".
     const QString media = m_filters[0][0].section(QStringLiteral(" ("), 0, 0);
-    EXPECT_TRUE(media.endsWith(QStringLiteral(";*.rmi;*.snd)"))) << media.toStdString();
+    EXPECT_EQ(media, QStringLiteral("媒体文件(") + patterns.join(u';') + u')');
     EXPECT_EQ(m_shownFilters[0], (QStringList{media, QStringLiteral("所有文件(*.*)")}));
 
     answerDialog(QString());

@@ -155,6 +155,49 @@ TEST_F(PlaylistFiles, ListsReadWhateverTheirEncodingLineEndsAndPathForms)
     }
 }
 
+// An .m3u8 is UTF-8 whatever its bytes: one line that is not (a name in Latin-1) does not
+// make the whole list another encoding, as it does an .m3u. A .pls gives its FileN= entries
+// in the order of N, relative ones from its own folder.
+TEST_F(PlaylistFiles, AnM3u8IsUtf8AlwaysAndAPlsGivesItsFileEntriesInOrder)
+{
+    const QByteArray mixed = QStringLiteral("歌 曲.wma\n").toUtf8() + "\xE9t\xE9.mp3\nsong.mp3\n";
+    const QByteArray pls = QStringLiteral("[playlist]\r\nNumberOfEntries=4\r\n"
+                                          "File2=歌 曲.wma\r\nTitle2=歌\r\nLength2=3\r\n"
+                                          "File1=%1\r\nTitle1=Song\r\n"
+                                          "file10 = README \r\nFile3=missing.mp3\r\n"
+                                          "File1=my.dir/README\r\nVersion=2\r\n")
+                               .arg(QUrl::fromLocalFile(at("song.mp3")).toString())
+                               .toUtf8();
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList expected;
+    } cases[] = {
+        {"case.m3u8", mixed, {at("歌 曲.wma"), at("song.mp3")}},
+        {"case.M3U8", "\xEF\xBB\xBF" + mixed, {at("歌 曲.wma"), at("song.mp3")}},
+        // The same bytes as an .m3u read as the code page: the Chinese name is lost.
+        {"case.m3u", mixed, {at("song.mp3")}},
+        {"case.pls", pls, {at("song.mp3"), at("歌 曲.wma"), at("README")}},
+        {"case.PLS",
+         zirbel::platform::toAnsi(QString::fromUtf8(pls)),
+         {at("song.mp3"), at("歌 曲.wma"), at("README")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(at(c.name), c.bytes));
+        QStringList target;
+        EXPECT_TRUE(ReadListFile(at(c.name), target));
+        EXPECT_EQ(target, c.expected);
+    }
+    // Either is read in its place inside an M3U.
+    ASSERT_TRUE(writeFile(at("outer.m3u"), "a.b.mp3\ncase.pls\ncase.m3u8\n"));
+    QStringList target;
+    EXPECT_TRUE(ReadListFile(at("outer.m3u"), target));
+    EXPECT_EQ(target, (QStringList{at("a.b.mp3"), at("song.mp3"), at("歌 曲.wma"), at("README"),
+                                   at("歌 曲.wma"), at("song.mp3")}));
+}
+
 TEST_F(PlaylistFiles, NestedListsAreFoundFromTheirOwnFolder)
 {
     ASSERT_TRUE(QDir().mkpath(at("sub")));

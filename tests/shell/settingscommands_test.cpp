@@ -173,8 +173,10 @@ TEST_F(SettingsCommandsTest, APageLabelShowsItsPageAloneAndTheTypeButtonsSelectA
                   i == 3)
             << i;
     }
+    // Every type, the old 28 and today's after them.
+    ASSERT_GT(m_dialog.List1->count(), 28);
     m_dialog.Command1[0]->click();
-    EXPECT_EQ(m_dialog.List1->selectedItems().size(), 28);
+    EXPECT_EQ(m_dialog.List1->selectedItems().size(), m_dialog.List1->count());
     m_dialog.Command1[1]->click();
     EXPECT_TRUE(m_dialog.List1->selectedItems().isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "platform/mediatypes.h"
 #include "shell/ui/settingsdialog.h"
 #include "skin/ui/bar.h"
 
@@ -290,20 +291,10 @@ TEST_F(SettingsDialogTest, AutoHideBoxSitsOnTheBlanksOfItsLabelWithBothEndsVisib
     EXPECT_TRUE(perColumnLabel);
 }
 
-TEST_F(SettingsDialogTest, FileTypeListOffersTheTwentyEightTypesUnticked)
+TEST_F(SettingsDialogTest, FileTypeListOffersEveryAssociableTypeUnticked)
 {
-    const QStringList types = {
-        QStringLiteral("aif"), QStringLiteral("aifc"), QStringLiteral("aiff"),
-        QStringLiteral("asf"), QStringLiteral("asx"),  QStringLiteral("au"),
-        QStringLiteral("avi"), QStringLiteral("cda"),  QStringLiteral("m1v"),
-        QStringLiteral("m3u"), QStringLiteral("mid"),  QStringLiteral("midi"),
-        QStringLiteral("mp2"), QStringLiteral("mp3"),  QStringLiteral("mpa"),
-        QStringLiteral("mpe"), QStringLiteral("mpeg"), QStringLiteral("mpg"),
-        QStringLiteral("rmi"), QStringLiteral("snd"),  QStringLiteral("wav"),
-        QStringLiteral("wax"), QStringLiteral("wm"),   QStringLiteral("wma"),
-        QStringLiteral("wmd"), QStringLiteral("wmv"),  QStringLiteral("wmx"),
-        QStringLiteral("wvx"),
-    };
+    // The old 28 first, at the positions option.ini keeps (the media table's own test).
+    const QStringList types = zirbel::platform::associableExtensions();
     QListWidget *list = dialog.List1;
     ASSERT_EQ(list->count(), types.size());
     for (int row = 0; row < list->count(); ++row) {
@@ -333,6 +324,8 @@ TEST_F(SettingsDialogTest, FileTypeTicksAreTheSelection)
     list->selectAll();
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(list->item(27)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(list->count() - 1)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->selectedItems().size(), list->count());
     list->clearSelection();
     EXPECT_EQ(list->item(20)->checkState(), Qt::Unchecked);
     EXPECT_EQ(list->selectedItems().size(), 0);

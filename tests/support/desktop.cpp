@@ -142,6 +142,45 @@ bool clickAt(const QString &window, QPoint at, int button)
            xdotool({QStringLiteral("click"), QString::number(button)});
 }
 
+bool dragFiles(const QStringList &files, const QString &window, QPoint at)
+{
+    // Clear of the player's windows, which start at the top left of the screen.
+    const QPoint from(1100, 600);
+    const QPoint grip = from + QPoint(50, 50);
+    QProcess source;
+    source.start(QStringLiteral(ZIRBEL_DRAGSOURCE),
+                 QStringList{QString::number(from.x()), QString::number(from.y())} + files);
+    const auto shown = [] {
+        QByteArray found;
+        return runTool(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^zirbel-drag-source$")},
+                       &found) &&
+               !found.trimmed().isEmpty();
+    };
+    const QPoint to = windowGeometry(window).topLeft() + at;
+    bool moved = source.waitForStarted() && waitUntil(shown) &&
+                 xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                          QString::number(grip.x()), QString::number(grip.y())}) &&
+                 xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    // In steps, each answered by the window under the pointer before the next.
+    for (int step = 1; moved && step <= 10; ++step) {
+        const QPoint point = grip + (to - grip) * step / 10;
+        moved = xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+        QThread::msleep(60);
+    }
+    QThread::msleep(200);
+    const bool released = xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    if (!source.waitForFinished(10000)) {
+        source.kill();
+        source.waitForFinished();
+        return false;
+    }
+    return moved && released && source.exitStatus() == QProcess::NormalExit &&
+           source.exitCode() == 0;
+}
+
 WindowManager::WindowManager() = default;
 
 WindowManager::~WindowManager()

@@ -34,6 +34,10 @@ bool typeText(const QString &text);
 // Moves the pointer to a point of the window (window pixels) and clicks a mouse button
 // there (1 left, 3 right).
 bool clickAt(const QString &window, QPoint at, int button = 1);
+// Drags the files from a file manager's window (zirbel_dragsource) and drops them on a
+// point of the window (window pixels), with the pointer held down on the way as a person
+// does. True when the window took the drop.
+bool dragFiles(const QStringList &files, const QString &window, QPoint at);
 
 // A window manager with a taskbar and a notification area (jwm with the tests' own
 // configuration) on the current display, running until the object goes. Without it a bare

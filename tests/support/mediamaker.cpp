@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ftw.h>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -89,6 +90,76 @@ bool makeVideo(const QString &path, double seconds, QSize size)
                    QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
                    QStringLiteral("-shortest")},
                   path);
+}
+
+namespace {
+
+struct Recipe
+{
+    const char *extension;
+    bool video;
+    // ffmpeg's arguments after the inputs.
+    const char *arguments;
+};
+
+// How ffmpeg writes each type; the container follows the extension unless -f says.
+constexpr Recipe kRecipes[] = {
+    {"flac", false, ""},
+    {"ogg", false, ""},
+    {"oga", false, ""},
+    {"opus", false, ""},
+    // Speex codes 8, 16 or 32 kHz mono.
+    {"spx", false, "-ar 16000 -ac 1"},
+    {"m4a", false, ""},
+    {"m4b", false, ""},
+    {"aac", false, ""},
+    {"wv", false, ""},
+    {"tta", false, ""},
+    {"ac3", false, ""},
+    {"dts", false, "-strict -2 -ar 48000"},
+    {"mka", false, ""},
+    {"caf", false, ""},
+    {"w64", false, ""},
+    {"mp4", true, ""},
+    {"m4v", true, "-f mp4"},
+    {"mkv", true, ""},
+    {"webm", true, "-deadline realtime -cpu-used 8"},
+    {"mov", true, ""},
+    {"ogv", true, ""},
+    {"flv", true, ""},
+    {"ts", true, ""},
+    {"m2ts", true, ""},
+    {"3gp", true, "-c:v libx264 -c:a aac"},
+    {"rm", true, ""},
+    {"rmvb", true, "-f rm"},
+    {"vob", true, ""},
+};
+
+} // namespace
+
+bool makeMedium(const QString &path, double seconds, const QStringList &extra)
+{
+    const QString extension = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    const auto recipe =
+        std::find_if(std::begin(kRecipes), std::end(kRecipes),
+                     [&](const Recipe &r) { return extension == QLatin1String(r.extension); });
+    if (recipe == std::end(kRecipes))
+        return false;
+    QStringList arguments = QStringLiteral("-f lavfi -i sine=frequency=440:duration=%1:sample_rate="
+                                           "44100")
+                                .arg(seconds)
+                                .split(u' ');
+    if (recipe->video) {
+        arguments << QStringLiteral("-f lavfi -i testsrc=duration=%1:size=320x240:rate=25 "
+                                    "-pix_fmt yuv420p -shortest")
+                         .arg(seconds)
+                         .split(u' ');
+    } else {
+        arguments << QStringLiteral("-ac") << QStringLiteral("2");
+    }
+    if (*recipe->arguments)
+        arguments << QString::fromLatin1(recipe->arguments).split(u' ');
+    return ffmpeg(arguments + extra, path);
 }
 
 namespace {

@@ -11,6 +11,11 @@ namespace zirbel::test {
 // path (.mp3, .wav, .ogg, .mp4, .avi, …). True when the file was made.
 bool makeTone(const QString &path, double seconds, int frequencyHz = 440);
 bool makeVideo(const QString &path, double seconds, QSize size = QSize(320, 240));
+// A file of one of the media types the player takes beyond the old ones (.flac, .opus,
+// .m4a, .mkv, .rmvb, …), made by ffmpeg with the codec such files carry: a tone for an
+// audio type, a test picture with a tone for a video type. extra goes to ffmpeg before
+// the output (an ALAC .m4a: "-c:a alac"). False for a type ffmpeg cannot write.
+bool makeMedium(const QString &path, double seconds, const QStringList &extra = {});
 
 // Awkward media for the failure paths.
 // An MP3 of `seconds` cut off after `keep` (0..1) of its bytes, as a download that broke off.

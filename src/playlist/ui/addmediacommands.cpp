@@ -1,6 +1,7 @@
 #include "playlist/ui/addmediacommands.h"
 
 #include "menus/ui/menubuilder.h"
+#include "platform/mediatypes.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
 #include "playlist/ui/scanrunner.h"
@@ -17,13 +18,13 @@ namespace zirbel::playlist {
 namespace {
 
 // The file dialog's filter as the player describes it: label and pattern pairs joined by
-// "|", patterns joined by ";".
-constexpr const char *kDialogFilter =
-    "媒体文件(*.asf;*.avi;*.aif;*.aifc;*.aiff;*.au;*.asx;*.cda;*.wma;*.wmv;*.wm;*.wav;*.wvx;"
-    "*.wax;*.wmx;*.wmd;*.mid;*.midi;*.mpeg;*.mpg;*.m3u;*.m1v;*.mp2;*.mp3;*.mpa;*.mpe;*.rmi;"
-    "*.snd)|*.asf;*.avi;*.aif;*.aifc;*.aiff;*.au;*.asx;*.cda;*.wma;*.wmv;*.wm;*.wav;*.wvx;"
-    "*.wax;*.wmx;*.wmd;*.mid;*.midi;*.mpeg;*.mpg;*.m3u;*.m1v;*.mp2;*.mp3;*.mpa;*.mpe;*.rmi;"
-    "*.snd|所有文件(*.*)|*.*";
+// "|", patterns joined by ";". The media entry holds every type of the media table.
+QString dialogFilter()
+{
+    const QString patterns = platform::dialogPatterns().join(QLatin1Char(';'));
+    return QStringLiteral("媒体文件(") + patterns + QStringLiteral(")|") + patterns +
+           QStringLiteral("|所有文件(*.*)|*.*");
+}
 
 } // namespace
 
@@ -31,7 +32,7 @@ QStringList mediaFileFilters()
 {
     // Qt writes a filter as "label (pattern pattern ...)". "*.*" means every file, also
     // one without an extension, as it does on the system the filter was written for.
-    const QStringList parts = QString::fromUtf8(kDialogFilter).split(QLatin1Char('|'));
+    const QStringList parts = dialogFilter().split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];

@@ -1,6 +1,7 @@
 #include "playlist/ui/searchcommands.h"
 
 #include "menus/ui/menubuilder.h"
+#include "platform/mediatypes.h"
 #include "playlist/disksearch.h"
 #include "playlist/listfile.h"
 #include "playlist/listsearch.h"
@@ -129,7 +130,7 @@ void SearchCommands::search(QString input)
     }
     QStringList paths;
     for (const QString &path : std::as_const(found)) {
-        if (path.right(4).toLower() == QLatin1String(".m3u"))
+        if (platform::isListPath(path))
             ReadListFile(path, paths);
         else
             paths.append(path);

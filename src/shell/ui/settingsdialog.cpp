@@ -1,9 +1,9 @@
 #include "shell/ui/settingsdialog.h"
 
+#include "platform/mediatypes.h"
 #include "platform/objectnames.h"
 #include "platform/units.h"
 
-#include "shell/filetypes.h"
 #include "shell/searchscope.h"
 #include "shell/settingsrules.h"
 #include "shell/ui/checklistwidget.h"
@@ -315,7 +315,7 @@ void SettingsDialog::createDisplayPage(QWidget *page)
 void SettingsDialog::createAssociationPage(QWidget *page)
 {
     auto *types = new CheckListWidget(page);
-    for (const QString &type : associableFileTypes())
+    for (const QString &type : platform::associableExtensions())
         types->addEntry(type);
     List1 = types;
     List1->setObjectName(QStringLiteral("List1"));

@@ -7,6 +7,7 @@
 #include "playlist/playlistmodel.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
+#include "tags/mediatags.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -300,6 +301,15 @@ void MediaControl::readTags() const
     m_title = pick(v2[tags::Id3v2Title], v1[tags::Id3v1Title]);
     m_artist = pick(v2[tags::Id3v2Artist], v1[tags::Id3v1Artist]);
     m_album = pick(v2[tags::Id3v2Album], v1[tags::Id3v1Album]);
+    // Every other format's own tags (Vorbis comments, MP4 atoms, APE tags) fill what the
+    // ID3 tags leave empty; the length is the stream's as the tag library measures it.
+    m_taggedLengthMs = 0;
+    if (const std::optional<tags::MediaTags> own = tags::readMediaTags(path)) {
+        m_title = pick(m_title, own->title);
+        m_artist = pick(m_artist, own->artist);
+        m_album = pick(m_album, own->album);
+        m_taggedLengthMs = own->lengthMs;
+    }
 }
 
 QVariantMap MediaControl::metadata() const
@@ -320,7 +330,9 @@ QVariantMap MediaControl::metadata() const
         data.insert(QStringLiteral("xesam:artist"), QStringList{m_artist});
     if (!m_album.isEmpty())
         data.insert(QStringLiteral("xesam:album"), m_album);
-    data.insert(QStringLiteral("mpris:length"), qint64(player.seek.max()) * 1000);
+    // The tags' length where the tag library reads one, else the length the engine gave.
+    const qint64 lengthMs = m_taggedLengthMs > 0 ? m_taggedLengthMs : qint64(player.seek.max());
+    data.insert(QStringLiteral("mpris:length"), lengthMs * 1000);
     data.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString());
     if (m_needs.lyricTexts) {
         const QStringList lines = m_needs.lyricTexts();

@@ -95,7 +95,8 @@ private:
     void refresh();
     bool hasMedium() const;
     QString trackId() const;
-    // Title, artist and album of the tags, read once per medium.
+    // Title, artist, album and length of the medium's own tags (ID3 first, then whatever
+    // format the tag library reads), read once per medium.
     void readTags() const;
 
     Needs m_needs;
@@ -105,6 +106,7 @@ private:
     mutable QString m_title;
     mutable QString m_artist;
     mutable QString m_album;
+    mutable qint64 m_taggedLengthMs = 0;
 };
 
 } // namespace zirbel::shell

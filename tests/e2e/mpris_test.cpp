@@ -167,6 +167,37 @@ TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
               third + QStringLiteral("\r\n"));
 }
 
+// A FLAC file's own tags (Vorbis comments) name it to the desktop; the window's title stays
+// the file's name.
+TEST_F(MprisEndToEnd, AFlacFilesVorbisCommentsNameItWhileTheWindowShowsItsFileName)
+{
+    const QString flac = m_media.filePath(QStringLiteral("07 无题.flac"));
+    ASSERT_TRUE(makeMedium(flac, 30,
+                           {QStringLiteral("-metadata"), QStringLiteral("title=夜 曲"),
+                            QStringLiteral("-metadata"), QStringLiteral("artist=歌手 甲"),
+                            QStringLiteral("-metadata"), QStringLiteral("album=十一月")}));
+    PlayerProcess player(m_folder, {flac});
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitUntil([] {
+        return ctl({QStringLiteral("status")}) == QLatin1String("Playing");
+    })) << player.errorOutput().constData();
+
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+              QStringLiteral("夜 曲"));
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
+              QStringLiteral("歌手 甲"));
+    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:album")}),
+              QStringLiteral("十一月"));
+    EXPECT_NEAR(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
+                30000000, 100000);
+    EXPECT_TRUE(waitUntil([&] {
+        return windowName(*window).startsWith(QStringLiteral("07 无题 * "));
+    })) << windowName(*window);
+    EXPECT_TRUE(player.terminate());
+}
+
 TEST_F(MprisEndToEnd, TheMetadataCarriesTheLinesOfTheLyricTheWindowShows)
 {
     const QString song = m_media.filePath(QStringLiteral("歌.mp3"));

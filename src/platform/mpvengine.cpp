@@ -13,12 +13,18 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace zirbel::platform {
@@ -30,8 +36,22 @@ Q_LOGGING_CATEGORY(lcVideo, "zirbel.video")
 // never answers).
 constexpr int kOpenTimeoutMs = 10000;
 // What loadfile's result gives when mpv does not name the new playlist entry: take the next
-// one that starts.
+// one that starts; and what the entry is until loadfile has answered.
 constexpr qint64 kNextEntry = -1;
+constexpr qint64 kAwaitingReply = -2;
+// A core that has left a request unanswered this long while an open needs it counts as stuck
+// (a healthy one answers within milliseconds), and how often an open looks.
+constexpr qint64 kStuckMs = 400;
+constexpr int kWatchMs = 100;
+// How long the engine's end waits for its cores to end.
+constexpr int kEndWaitMs = 3000;
+// The kind of a request, in the low bits of its number.
+constexpr int kKindBits = 4;
+constexpr quint64 kLoadRequest = 1;
+constexpr quint64 kSeekRequest = 2;
+constexpr quint64 kDurationRequest = 3;
+constexpr quint64 kTracksRequest = 4;
+constexpr quint64 kChaptersRequest = 5;
 // The longest time the last sound of a medium may still play after mpv has reported its end
 // (about 0.4 s are buffered), counted from the last position read.
 constexpr qint64 kFinalSoundMs = 2000;
@@ -98,6 +118,66 @@ constexpr Option kOptions[] = {
     {"audio-client-name", "Zirbel"},
 };
 
+// The properties mpv pushes to the engine, by the number of their change events.
+enum ObservedId : quint64 {
+    kTimePos = 1,
+    kPause,
+    kEofReached,
+    kSoundOutput,
+    kVideoOutput,
+    kDecoding,
+    kDecodedWidth,
+    kDecodedHeight,
+};
+
+struct Observed
+{
+    quint64 id;
+    const char *name;
+    mpv_format format;
+};
+
+constexpr Observed kObserved[] = {
+    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
+    {kPause, "pause", MPV_FORMAT_FLAG},
+    {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
+    {kSoundOutput, "current-ao", MPV_FORMAT_STRING},
+    {kVideoOutput, "current-vo", MPV_FORMAT_STRING},
+    {kDecoding, "hwdec-current", MPV_FORMAT_STRING},
+    {kDecodedWidth, "video-params/dw", MPV_FORMAT_INT64},
+    {kDecodedHeight, "video-params/dh", MPV_FORMAT_INT64},
+};
+
+// The member of a map node, or null.
+const mpv_node *member(const mpv_node &map, const char *key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i) {
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    }
+    return nullptr;
+}
+
+// A track of mpv's track list: the first video track that is no cover art (an audio file's
+// cover art is a video track too) is the picture, its size as the container declares it.
+void readTrack(const mpv_node &track, bool &picture, QSize &size)
+{
+    const mpv_node *type = member(track, "type");
+    const mpv_node *albumart = member(track, "albumart");
+    if (picture || !type || type->format != MPV_FORMAT_STRING ||
+        qstrcmp(type->u.string, "video") != 0 ||
+        (albumart && albumart->format == MPV_FORMAT_FLAG && albumart->u.flag))
+        return;
+    picture = true;
+    const mpv_node *width = member(track, "demux-w");
+    const mpv_node *height = member(track, "demux-h");
+    if (width && height && width->format == MPV_FORMAT_INT64 &&
+        height->format == MPV_FORMAT_INT64 && width->u.int64 > 0 && height->u.int64 > 0)
+        size = QSize(int(width->u.int64), int(height->u.int64));
+}
+
 qint64 toMs(double seconds)
 {
     return std::llround(seconds * 1000.0);
@@ -156,13 +236,29 @@ void closeSource(void *source)
 
 } // namespace
 
-void MpvEngine::MpvDeleter::operator()(mpv_handle *mpv) const
+// One running libmpv: its handle and the synthesized medium it has been asked to load. Shared
+// with the thread that ends it when the engine leaves it behind.
+struct MpvEngine::Core
 {
-    // No wake-up may reach an engine that is going away; mpv guarantees that none is running
-    // once this returns.
-    library->setWakeupCallback(mpv, nullptr, nullptr);
-    library->terminateDestroy(mpv);
-}
+    const MpvLibrary *library = nullptr;
+    mpv_handle *mpv = nullptr;
+    // The synthesized medium of the load sent, until mpv takes it on one of its threads.
+    std::mutex sourceMutex;
+    std::unique_ptr<ByteSource> pendingSource;
+    // The core ended by itself: the next open starts another.
+    bool ended = false;
+    // Requests sent and not yet answered, with when they were sent (engine's thread only).
+    std::map<quint64, qint64> unanswered;
+};
+
+// The cores being ended, each on a thread of its own, so that the engine's end can wait for
+// them (for a while: a core stuck in a sound server that never answers is not waited for).
+struct MpvEngine::Retirements
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
 
 void MpvEngine::XDeleter::operator()(xcb_connection_t *connection) const
 {
@@ -176,15 +272,29 @@ MpvEngine::MpvEngine(QObject *parent)
 MpvEngine::MpvEngine(const QByteArrayList &libraryFiles, QObject *parent)
     : QObject(parent)
     , m_libraryFiles(libraryFiles)
+    , m_retirements(std::make_shared<Retirements>())
+    , m_openTimeoutMs(kOpenTimeoutMs)
     , m_soundRetry(new QTimer(this))
 {
+    m_clock.start();
     m_soundRetry->setInterval(kSoundRetryMs);
     connect(m_soundRetry, &QTimer::timeout, this, &MpvEngine::retrySoundOutput);
 }
 
 MpvEngine::~MpvEngine()
 {
-    m_mpv.reset();
+    if (m_startThread) {
+        // mpv_create and mpv_initialize wait for nothing outside the process.
+        m_startThread->wait();
+        delete m_startThread;
+        m_startThread = nullptr;
+        if (m_starting && m_starting->mpv)
+            m_core = std::move(m_starting);
+    }
+    retireCore();
+    std::unique_lock lock(m_retirements->mutex);
+    m_retirements->ended.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
+                                  [this] { return m_retirements->running == 0; });
 }
 
 // --- mpv ------------------------------------------------------------------------------------
@@ -198,69 +308,169 @@ const MpvLibrary *MpvEngine::library()
     return m_library.get();
 }
 
-int MpvEngine::command(std::initializer_list<const char *> words)
+void MpvEngine::startCore()
+{
+    // The holder is mpv's window for life: a new core gets new windows when they were lost.
+    if (connectDisplay() && (!m_holder || m_windowsLost)) {
+        createWindows();
+        attachFrame();
+    }
+    auto core = std::make_shared<Core>();
+    core->library = m_library.get();
+    m_starting = core;
+    const qint64 holder = m_holder;
+    m_startThread = QThread::create([core, holder, engine = this] {
+        const MpvLibrary *lib = core->library;
+        mpv_handle *mpv = lib->create();
+        if (!mpv)
+            return; // also what mpv does when LC_NUMERIC is not "C"
+        for (const Option &option : kOptions)
+            lib->setOptionString(mpv, option.name, option.value);
+        if (holder) {
+            int64_t wid = holder;
+            lib->setOption(mpv, "wid", MPV_FORMAT_INT64, &wid);
+        } else {
+            lib->setOptionString(mpv, "vo", "null");
+        }
+        if (lib->initialize(mpv) < 0) {
+            lib->terminateDestroy(mpv);
+            return;
+        }
+        for (const Observed &observed : kObserved)
+            lib->observeProperty(mpv, observed.id, observed.name, observed.format);
+        lib->hookAdd(mpv, 0, "on_preloaded", 0);
+        lib->streamCbAddRo(mpv, kSynthProtocol, core.get(), &MpvEngine::openSynthesized);
+        lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, engine);
+        core->mpv = mpv;
+    });
+    QThread *thread = m_startThread;
+    connect(thread, &QThread::finished, this, [this, core, thread] {
+        if (thread != m_startThread)
+            return;
+        m_startThread = nullptr;
+        thread->deleteLater();
+        coreStarted(core);
+    });
+    thread->start();
+}
+
+void MpvEngine::coreStarted(const std::shared_ptr<Core> &core)
+{
+    m_starting.reset();
+    if (!core->mpv) {
+        if (m_opening == Opening::Waiting)
+            finishOpening(Opening::Failed, OpenFailure::NoEngine);
+        return;
+    }
+    retireCore();
+    m_core = core;
+    drainEvents();
+    if (m_opening == Opening::Waiting)
+        sendLoad();
+}
+
+void MpvEngine::retireCore()
+{
+    if (!m_core)
+        return;
+    const std::shared_ptr<Core> core = std::move(m_core);
+    // No wake-up may reach the engine from it any more; mpv guarantees that none is running
+    // once this returns.
+    core->library->setWakeupCallback(core->mpv, nullptr, nullptr);
+    {
+        const std::lock_guard lock(core->sourceMutex);
+        core->pendingSource.reset();
+    }
+    const std::shared_ptr<Retirements> retirements = m_retirements;
+    {
+        const std::lock_guard lock(retirements->mutex);
+        ++retirements->running;
+    }
+    // Waits for the core to end, which a core stuck in the sound output does only once the
+    // server answers or libpulse gives up.
+    std::thread([core, retirements] {
+        core->library->terminateDestroy(core->mpv);
+        const std::lock_guard lock(retirements->mutex);
+        --retirements->running;
+        retirements->ended.notify_all();
+    }).detach();
+}
+
+bool MpvEngine::coreStuck() const
+{
+    if (!m_core)
+        return false;
+    const qint64 now = m_clock.elapsed();
+    return std::any_of(m_core->unanswered.begin(), m_core->unanswered.end(),
+                       [now](const auto &sent) { return now - sent.second > kStuckMs; });
+}
+
+quint64 MpvEngine::request(quint64 kind)
+{
+    const quint64 id = (++m_requests << kKindBits) | kind;
+    m_core->unanswered.emplace(id, m_clock.elapsed());
+    return id;
+}
+
+void MpvEngine::command(std::initializer_list<const char *> words, quint64 kind)
 {
     std::vector<const char *> args(words);
     args.push_back(nullptr);
-    return m_library->command(m_mpv.get(), args.data());
+    const quint64 id = request(kind);
+    if (m_core->library->commandAsync(m_core->mpv, id, args.data()) < 0)
+        m_core->unanswered.erase(id);
+    if (kind == kSeekRequest)
+        m_seekRequest = id;
 }
 
 void MpvEngine::setFlag(const char *name, bool value)
 {
     int flag = value ? 1 : 0;
-    m_library->setProperty(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag);
+    const quint64 id = request(0);
+    if (m_core->library->setPropertyAsync(m_core->mpv, id, name, MPV_FORMAT_FLAG, &flag) < 0)
+        m_core->unanswered.erase(id);
 }
 
 void MpvEngine::setText(const char *name, const QByteArray &value)
 {
-    m_library->setPropertyString(m_mpv.get(), name, value.constData());
+    const char *text = value.constData();
+    const quint64 id = request(0);
+    if (m_core->library->setPropertyAsync(m_core->mpv, id, name, MPV_FORMAT_STRING, &text) < 0)
+        m_core->unanswered.erase(id);
 }
 
-std::optional<double> MpvEngine::getDouble(const char *name) const
+void MpvEngine::getProperty(const char *name, int format, quint64 kind)
 {
-    double value = 0;
-    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_DOUBLE, &value) < 0)
-        return std::nullopt;
-    return value;
+    const quint64 id = request(kind);
+    if (m_core->library->getPropertyAsync(m_core->mpv, id, name, mpv_format(format)) < 0) {
+        m_core->unanswered.erase(id);
+        mpv_event failed{};
+        failed.event_id = MPV_EVENT_GET_PROPERTY_REPLY;
+        failed.error = MPV_ERROR_GENERIC;
+        failed.reply_userdata = id;
+        mpv_event_property none{name, MPV_FORMAT_NONE, nullptr};
+        failed.data = &none;
+        handleReply(failed);
+    }
 }
 
-std::optional<qint64> MpvEngine::getInt(const char *name) const
+void MpvEngine::seekTo(qint64 ms)
 {
-    int64_t value = 0;
-    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_INT64, &value) < 0)
-        return std::nullopt;
-    return qint64(value);
-}
-
-bool MpvEngine::getFlag(const char *name) const
-{
-    int flag = 0;
-    return m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_FLAG, &flag) >= 0 && flag != 0;
-}
-
-QString MpvEngine::getText(const char *name) const
-{
-    mpv_node node{};
-    if (m_library->getProperty(m_mpv.get(), name, MPV_FORMAT_NODE, &node) < 0)
-        return {};
-    const QString text =
-        node.format == MPV_FORMAT_STRING ? QString::fromUtf8(node.u.string) : QString();
-    m_library->freeNodeContents(&node);
-    return text;
+    const QByteArray target = toSeconds(ms);
+    m_seeking = Seeking::Sent;
+    command({"seek", target.constData(), "absolute+exact"}, kSeekRequest);
 }
 
 void MpvEngine::logVideoOutput()
 {
-    const QString output = getText("current-vo");
-    if (output.isEmpty())
+    if (m_videoOutput.isEmpty())
         return;
-    const QString decoding = getText("hwdec-current");
-    const QString chosen = output + u'/' + decoding;
+    const QString chosen = m_videoOutput + u'/' + m_decoding;
     if (chosen == m_loggedVideoOutput)
         return;
     m_loggedVideoOutput = chosen;
-    qCInfo(lcVideo).noquote() << "video output:" << output << "hardware decoding:"
-                              << (decoding.isEmpty() ? QStringLiteral("no") : decoding);
+    qCInfo(lcVideo).noquote() << "video output:" << m_videoOutput << "hardware decoding:"
+                              << (m_decoding.isEmpty() ? QStringLiteral("no") : m_decoding);
 }
 
 void MpvEngine::wakeUp(void *engine)
@@ -270,13 +480,13 @@ void MpvEngine::wakeUp(void *engine)
                               Qt::QueuedConnection);
 }
 
-int MpvEngine::openSynthesized(void *engine, char *, mpv_stream_cb_info *info)
+int MpvEngine::openSynthesized(void *core, char *, mpv_stream_cb_info *info)
 {
-    auto *self = static_cast<MpvEngine *>(engine);
+    auto *self = static_cast<Core *>(core);
     std::unique_ptr<ByteSource> source;
     {
-        const std::lock_guard lock(self->m_sourceMutex);
-        source = std::move(self->m_pendingSource);
+        const std::lock_guard lock(self->sourceMutex);
+        source = std::move(self->pendingSource);
     }
     if (!source)
         return MPV_ERROR_LOADING_FAILED;
@@ -290,8 +500,9 @@ int MpvEngine::openSynthesized(void *engine, char *, mpv_stream_cb_info *info)
 
 void MpvEngine::drainEvents()
 {
-    while (m_mpv) {
-        const mpv_event *event = m_library->waitEvent(m_mpv.get(), 0);
+    while (m_core) {
+        const std::shared_ptr<Core> core = m_core;
+        const mpv_event *event = core->library->waitEvent(core->mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -303,6 +514,17 @@ void MpvEngine::drainEvents()
 void MpvEngine::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        handleReply(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event.reply_userdata, *static_cast<const mpv_event_property *>(event.data));
+        break;
+    case MPV_EVENT_HOOK:
+        handlePreloaded(static_cast<const mpv_event_hook *>(event.data)->id);
+        break;
     case MPV_EVENT_START_FILE: {
         const auto *start = static_cast<const mpv_event_start_file *>(event.data);
         m_startedEntry = start->playlist_entry_id;
@@ -318,35 +540,158 @@ void MpvEngine::handleEvent(const mpv_event &event)
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         if (m_opening == Opening::Waiting && end->playlist_entry_id == m_pendingEntry)
-            finishOpening(Opening::Failed);
+            finishOpening(Opening::Failed, OpenFailure::Undecodable);
         else if (m_open && end->playlist_entry_id == m_currentEntry)
             m_ended = true; // keep-open holds every regular end; this is an error or a stop
         break;
     }
+    case MPV_EVENT_PLAYBACK_RESTART:
+        // The first restart after the seek's answer is the seek's own.
+        if (m_seeking == Seeking::Done) {
+            m_seeking = Seeking::Idle;
+            m_timePos.reset();
+        }
+        break;
     case MPV_EVENT_SHUTDOWN:
         // The core ended by itself: the medium is gone, and the next open starts mpv again.
-        m_mpvEnded = true;
+        m_core->ended = true;
         if (m_opening == Opening::Waiting)
-            finishOpening(Opening::Failed);
+            finishOpening(Opening::Failed, OpenFailure::NoEngine);
         m_ended = m_open;
-        break;
-    case MPV_EVENT_AUDIO_RECONFIG:
-        followSoundOutput();
-        break;
-    case MPV_EVENT_VIDEO_RECONFIG:
-        if (m_open && m_hasPicture) {
-            readSourceSize();
-            logVideoOutput();
-        }
         break;
     default:
         break;
     }
 }
 
-void MpvEngine::followSoundOutput()
+void MpvEngine::handleReply(const mpv_event &event)
 {
-    const QByteArray output = getText("current-ao").toUtf8();
+    const quint64 id = event.reply_userdata;
+    m_core->unanswered.erase(id);
+    const quint64 kind = id & ((quint64(1) << kKindBits) - 1);
+    if (kind == kSeekRequest && id == m_seekRequest && m_seeking == Seeking::Sent) {
+        m_seeking = event.error < 0 ? Seeking::Idle : Seeking::Done;
+        return;
+    }
+    if (kind == kLoadRequest && id == m_loadRequest && m_opening == Opening::Waiting) {
+        if (event.error < 0) {
+            finishOpening(Opening::Failed, OpenFailure::Undecodable);
+            return;
+        }
+        m_pendingEntry = kNextEntry;
+        const auto *result = &static_cast<const mpv_event_command *>(event.data)->result;
+        if (result->format == MPV_FORMAT_NODE_MAP) {
+            const mpv_node_list *map = result->u.list;
+            for (int i = 0; i < map->num; ++i) {
+                if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                    map->values[i].format == MPV_FORMAT_INT64)
+                    m_pendingEntry = map->values[i].u.int64;
+            }
+        }
+        return;
+    }
+    if (kind != kDurationRequest && kind != kTracksRequest && kind != kChaptersRequest)
+        return;
+    // What the hook of the loading medium asked for.
+    const auto *property = static_cast<const mpv_event_property *>(event.data);
+    if (event.error >= 0 && kind == kDurationRequest && property->format == MPV_FORMAT_DOUBLE)
+        m_loadedDuration = *static_cast<const double *>(property->data);
+    if (event.error >= 0 && property->format == MPV_FORMAT_NODE) {
+        const auto *list = static_cast<const mpv_node *>(property->data);
+        if (list->format == MPV_FORMAT_NODE_ARRAY) {
+            for (int i = 0; i < list->u.list->num; ++i) {
+                const mpv_node &item = list->u.list->values[i];
+                if (kind == kTracksRequest)
+                    readTrack(item, m_loadedPicture, m_loadedSize);
+                else if (const mpv_node *time = member(item, "time");
+                         time && time->format == MPV_FORMAT_DOUBLE)
+                    m_loadedChapters.push_back(toMs(time->u.double_));
+            }
+        }
+    }
+    if (m_hook && --m_hookAnswers == 0) {
+        m_core->library->hookContinue(m_core->mpv, m_hook);
+        m_hook = 0;
+    }
+}
+
+void MpvEngine::handleProperty(quint64 id, const mpv_event_property &property)
+{
+    const auto flag = [&property] {
+        return property.format == MPV_FORMAT_FLAG && *static_cast<const int *>(property.data);
+    };
+    const auto text = [&property] {
+        return property.format == MPV_FORMAT_STRING
+                   ? QByteArray(*static_cast<const char *const *>(property.data))
+                   : QByteArray();
+    };
+    const auto integer = [&property] {
+        return property.format == MPV_FORMAT_INT64 ? *static_cast<const int64_t *>(property.data)
+                                                   : 0;
+    };
+    switch (id) {
+    case kTimePos:
+        // Only the open medium's, and after a seek only what mpv reports from its target.
+        if (m_open && m_seeking == Seeking::Idle && property.format == MPV_FORMAT_DOUBLE) {
+            m_timePos = std::max<qint64>(0, toMs(*static_cast<const double *>(property.data)));
+            m_lastPlayed = m_timePos;
+            m_lastPlayedClock.start();
+        }
+        break;
+    case kPause:
+        m_paused = flag();
+        break;
+    case kEofReached:
+        m_eofReached = flag();
+        break;
+    case kSoundOutput:
+        followSoundOutput(text());
+        break;
+    case kVideoOutput:
+        m_videoOutput = QString::fromUtf8(text());
+        if (m_open && m_hasPicture)
+            logVideoOutput();
+        break;
+    case kDecoding:
+        m_decoding = QString::fromUtf8(text());
+        if (m_open && m_hasPicture)
+            logVideoOutput();
+        break;
+    case kDecodedWidth:
+    case kDecodedHeight:
+        (id == kDecodedWidth ? m_decodedWidth : m_decodedHeight) = integer();
+        // The display size (pixel aspect applied) once a frame is decoded.
+        if (m_open && m_hasPicture && m_decodedWidth > 0 && m_decodedHeight > 0)
+            m_sourceSize = QSize(int(m_decodedWidth), int(m_decodedHeight));
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::handlePreloaded(quint64 hook)
+{
+    const bool ours = m_opening == Opening::Waiting && m_startedEntry == m_pendingEntry;
+    if (!ours || m_hook) {
+        m_core->library->hookContinue(m_core->mpv, hook);
+        return;
+    }
+    // The medium is open and nothing of it plays yet: mpv holds it here, answering, until the
+    // engine has read what the caller of open() asks next.
+    m_hook = hook;
+    m_hookAnswers = m_audioCd ? 3 : 2;
+    m_loadedDuration = 0;
+    m_loadedPicture = false;
+    m_loadedSize = QSize();
+    m_loadedChapters.clear();
+    getProperty("duration", MPV_FORMAT_DOUBLE, kDurationRequest);
+    getProperty("track-list", MPV_FORMAT_NODE, kTracksRequest);
+    if (m_audioCd)
+        getProperty("chapter-list", MPV_FORMAT_NODE, kChaptersRequest);
+}
+
+void MpvEngine::followSoundOutput(const QByteArray &output)
+{
     if (output.isEmpty())
         return; // no output open at the moment
     if (output == "null") {
@@ -367,206 +712,194 @@ void MpvEngine::followSoundOutput()
 
 void MpvEngine::retrySoundOutput()
 {
-    if (!m_mpv || !m_soundLost) {
+    if (!m_core || !m_soundLost) {
         m_soundRetry->stop();
         return;
     }
     // Only while sound is wanted: a paused or stopped medium tries again when it plays.
-    if (!m_open || m_ended || m_heldPosition || getFlag("pause"))
+    if (!m_open || m_ended || m_heldPosition || m_paused)
         return;
     command({"ao-reload"});
 }
 
-void MpvEngine::finishOpening(Opening result)
+void MpvEngine::finishOpening(Opening result, OpenFailure failure)
 {
+    if (m_opening != Opening::Waiting)
+        return;
     m_opening = result;
+    m_openFailure = failure;
     if (m_openLoop)
         m_openLoop->quit();
 }
 
-bool MpvEngine::startMpv()
+bool MpvEngine::fail(OpenFailure failure)
 {
-    if (m_mpv && !m_windowsLost && !m_mpvEnded)
-        return true;
-    const MpvLibrary *lib = library();
-    if (!lib)
-        return false;
-    // The holder is mpv's window for life: without it mpv starts again with a new one.
-    m_mpv.reset();
-    m_mpvEnded = false;
-    if (connectDisplay() && (!m_holder || m_windowsLost)) {
-        createWindows();
-        attachFrame();
-    }
+    m_openFailure = failure;
+    return false;
+}
 
-    mpv_handle *mpv = lib->create();
-    if (!mpv)
-        return false; // also what mpv does when LC_NUMERIC is not "C"
-    for (const Option &option : kOptions)
-        lib->setOptionString(mpv, option.name, option.value);
-    if (m_holder) {
-        int64_t wid = m_holder;
-        lib->setOption(mpv, "wid", MPV_FORMAT_INT64, &wid);
-    } else {
-        lib->setOptionString(mpv, "vo", "null");
+void MpvEngine::watchOpening()
+{
+    if (m_opening != Opening::Waiting || m_coreReplaced || !coreStuck())
+        return;
+    // The core does not answer (it waits for a sound server that does not): the medium opens
+    // on a new one, and the old one ends when it comes free.
+    m_coreReplaced = true;
+    retireCore();
+    startCore();
+}
+
+void MpvEngine::sendLoad()
+{
+    m_pendingEntry = kAwaitingReply;
+    m_hook = 0;
+    if (m_loadSynthesized) {
+        std::unique_ptr<ByteSource> source = m_synthesizer->open(m_loadPath);
+        if (!source) {
+            if (const QString error = m_synthesizer->error(); !error.isEmpty())
+                emit synthesizerFailed(error);
+            finishOpening(Opening::Failed, OpenFailure::Undecodable);
+            return;
+        }
+        const std::lock_guard lock(m_core->sourceMutex);
+        m_core->pendingSource = std::move(source);
     }
-    if (lib->initialize(mpv) < 0) {
-        lib->terminateDestroy(mpv);
-        return false;
+    // pause, end and af are global in mpv and outlast a file: the new medium stands paused at
+    // 0, plays to its end and has both channels at full volume.
+    setFlag("pause", true);
+    setText("end", "none");
+    setText("af", "");
+    std::vector<const char *> args{"loadfile", m_loadTarget.constData(), "replace"};
+    if (!m_loadOptions.isEmpty())
+        args.push_back(m_loadOptions.constData());
+    args.push_back(nullptr);
+    m_loadRequest = request(kLoadRequest);
+    if (m_core->library->commandAsync(m_core->mpv, m_loadRequest, args.data()) < 0) {
+        m_core->unanswered.erase(m_loadRequest);
+        finishOpening(Opening::Failed, OpenFailure::Undecodable);
     }
-    lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, this);
-    lib->streamCbAddRo(mpv, kSynthProtocol, this, &MpvEngine::openSynthesized);
-    m_mpv = std::unique_ptr<mpv_handle, MpvDeleter>(mpv, MpvDeleter{lib});
-    return true;
 }
 
 bool MpvEngine::open(const QString &path)
 {
     // A timer that fires while an open waits must not start a second one.
     if (m_openLoop)
-        return false;
+        return fail(OpenFailure::Interrupted);
     close();
+    m_openFailure = OpenFailure::None;
 
-    QByteArray target;
-    QByteArray fileOptions;
     const bool audioCd = isAudioCdTrack(path);
+    m_loadOptions.clear();
     if (audioCd) {
         // The track files of a disc name its tracks; mpv plays the whole disc, its tracks as
         // chapters.
         const QString drive = cdDrive();
         if (drive.isEmpty())
-            return false;
-        target = "cdda://";
-        fileOptions = "cdrom-device=" + QFile::encodeName(drive);
+            return fail(OpenFailure::NoSuchFile);
+        m_loadTarget = "cdda://";
+        m_loadOptions = "cdrom-device=" + QFile::encodeName(drive);
     } else {
         // mpv would expand a folder into a playlist and wait forever on a FIFO: only regular
         // files (through links) are media here. A name Qt cannot read back is found by its
         // bytes.
-        target = fileSystemPath(QFileInfo(path).absoluteFilePath());
+        m_loadTarget = fileSystemPath(QFileInfo(path).absoluteFilePath());
         struct stat status = {};
-        if (::stat(target.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return false;
+        if (::stat(m_loadTarget.constData(), &status) != 0)
+            return fail(OpenFailure::NoSuchFile);
+        if (!S_ISREG(status.st_mode))
+            return fail(OpenFailure::NotAFile);
     }
-    std::unique_ptr<ByteSource> synthesized;
-    if (!audioCd && m_synthesizer && m_synthesizer->handles(path)) {
-        synthesized = m_synthesizer->open(path);
-        if (!synthesized) {
-            if (const QString error = m_synthesizer->error(); !error.isEmpty())
-                emit synthesizerFailed(error);
-            return false;
-        }
-        target = QByteArray(kSynthProtocol) + "://medium";
-    }
-    if (!startMpv())
-        return false;
-
-    // pause, end and af are global in mpv and outlast a file: the new medium stands paused at
-    // 0, plays to its end and has both channels at full volume.
-    setFlag("pause", true);
-    setText("end", "none");
-    setText("af", "");
+    m_loadPath = path;
+    m_loadSynthesized = !audioCd && m_synthesizer && m_synthesizer->handles(path);
+    if (m_loadSynthesized)
+        m_loadTarget = QByteArray(kSynthProtocol) + "://medium";
+    if (!library())
+        return fail(OpenFailure::NoEngine);
+    m_audioCd = audioCd;
     m_left = m_right = 1000;
 
-    if (synthesized) {
-        const std::lock_guard lock(m_sourceMutex);
-        m_pendingSource = std::move(synthesized);
-    }
-    std::vector<const char *> args{"loadfile", target.constData(), "replace"};
-    if (!fileOptions.isEmpty())
-        args.push_back(fileOptions.constData());
-    args.push_back(nullptr);
-    mpv_node result;
-    if (m_library->commandRet(m_mpv.get(), args.data(), &result) < 0) {
-        const std::lock_guard lock(m_sourceMutex);
-        m_pendingSource.reset();
-        return false;
-    }
-    m_pendingEntry = kNextEntry;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        const mpv_node_list *map = result.u.list;
-        for (int i = 0; i < map->num; ++i) {
-            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
-                map->values[i].format == MPV_FORMAT_INT64)
-                m_pendingEntry = map->values[i].u.int64;
-        }
-    }
-    m_library->freeNodeContents(&result);
-
     m_opening = Opening::Waiting;
+    m_coreReplaced = false;
+    if (m_core && (m_core->ended || m_windowsLost || coreStuck())) {
+        m_coreReplaced = true;
+        retireCore();
+    }
+    if (m_core)
+        sendLoad();
+    else if (!m_starting)
+        startCore();
     drainEvents();
     if (m_opening == Opening::Waiting) {
         QEventLoop loop;
         QTimer timeout;
         timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, [this] { finishOpening(Opening::Failed); });
+        connect(&timeout, &QTimer::timeout, &loop,
+                [this] { finishOpening(Opening::Failed, OpenFailure::TimedOut); });
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, &MpvEngine::watchOpening);
         m_openLoop = &loop;
-        timeout.start(kOpenTimeoutMs);
-        // Input waits until the open is done, as it would behind a blocking call.
+        timeout.start(m_openTimeoutMs);
+        watch.start(kWatchMs);
+        // Input waits until the open is done, as it would behind a blocking call; the windows
+        // still repaint.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         m_openLoop = nullptr;
     }
     const bool loaded = m_opening == Opening::Loaded;
     m_opening = Opening::Idle;
-    {
+    if (m_hook && m_core)
+        m_core->library->hookContinue(m_core->mpv, m_hook);
+    m_hook = 0;
+    if (m_core) {
         // A medium mpv never asked for is not played later by surprise.
-        const std::lock_guard lock(m_sourceMutex);
-        m_pendingSource.reset();
+        const std::lock_guard lock(m_core->sourceMutex);
+        m_core->pendingSource.reset();
     }
     if (!loaded) {
-        // Also ends what a playlist file or an archive would have queued in its place.
-        command({"stop"});
+        m_audioCd = false;
+        if (m_openFailure == OpenFailure::TimedOut) {
+            // Its reads may hang, and its core with them: the next medium gets a new one.
+            retireCore();
+        } else if (m_core) {
+            // Also ends what a playlist file or an archive would have queued in its place.
+            command({"stop"});
+        }
         return false;
     }
 
     m_currentEntry = m_pendingEntry;
     m_open = true;
-    m_audioCd = audioCd;
     m_heldPosition = 0;
     m_atStart = true;
-    readMedium();
-    return true;
-}
-
-void MpvEngine::readMedium()
-{
-    m_length = std::max<qint64>(0, toMs(getDouble("duration").value_or(0)));
-    // An audio file's cover art is a video track too.
-    m_hasPicture =
-        getInt("current-tracks/video/id").has_value() && !getFlag("current-tracks/video/albumart");
-    m_sourceSize = QSize();
+    m_playFrom = 0;
+    m_timePos.reset();
+    m_eofReached = false;
+    m_length = std::max<qint64>(0, toMs(m_loadedDuration));
+    m_hasPicture = m_loadedPicture;
+    m_sourceSize = m_hasPicture ? m_loadedSize : QSize();
+    m_chapters = m_loadedChapters;
     if (m_hasPicture)
-        readSourceSize();
-}
-
-void MpvEngine::readSourceSize()
-{
-    // The display size (pixel aspect applied) once a frame is decoded; before that the size the
-    // container declares.
-    for (const auto &[width, height] :
-         {std::pair{"video-params/dw", "video-params/dh"},
-          std::pair{"current-tracks/video/demux-w", "current-tracks/video/demux-h"}}) {
-        const auto w = getInt(width);
-        const auto h = getInt(height);
-        if (w && h && *w > 0 && *h > 0) {
-            m_sourceSize = QSize(int(*w), int(*h));
-            return;
-        }
-    }
+        logVideoOutput();
+    return true;
 }
 
 void MpvEngine::close()
 {
-    if (m_mpv && m_open)
+    if (m_core && m_open)
         command({"stop"});
     m_open = false;
     m_audioCd = false;
     m_currentEntry = 0;
     m_hasPicture = false;
     m_sourceSize = QSize();
+    m_chapters.clear();
     m_length = 0;
     m_heldPosition.reset();
     m_atStart = false;
     m_playEnd.reset();
+    m_seeking = Seeking::Idle;
+    m_timePos.reset();
+    m_eofReached = false;
     m_lastPlayed.reset();
     m_ended = false;
 }
@@ -586,31 +919,30 @@ qint64 MpvEngine::position() const
         return rangeEnd();
     if (m_heldPosition)
         return *m_heldPosition;
-    if (getFlag("eof-reached")) {
+    if (m_seeking == Seeking::Idle && m_eofReached) {
         // mpv reports the end once the last sound is decoded, while about 0.4 s of it is still
         // to be heard, and pauses itself when that has played. Until then the position runs on
         // from where it was last seen, so that the player does not cut the end off.
         const bool stillSounding =
-            !getFlag("pause") && m_lastPlayed && m_lastPlayedClock.elapsed() < kFinalSoundMs;
+            !m_paused && m_lastPlayed && m_lastPlayedClock.elapsed() < kFinalSoundMs;
         if (!stillSounding)
             return rangeEnd();
         return std::min(rangeEnd() - 1, *m_lastPlayed + m_lastPlayedClock.elapsed());
     }
-    const auto seconds = getDouble("time-pos");
-    qint64 position = seconds ? std::max<qint64>(0, toMs(*seconds)) : 0;
+    // Until mpv reports a position from where the last play started, that start.
+    qint64 position = m_seeking == Seeking::Idle && m_timePos ? *m_timePos : m_playFrom;
     if (m_length > 0)
         position = std::min(position, m_length);
-    m_lastPlayed = position;
-    m_lastPlayedClock.start();
     return position;
 }
 
 void MpvEngine::play(qint64 from, std::optional<qint64> to)
 {
-    if (!m_open || m_ended)
+    if (!m_open || m_ended || !m_core)
         return;
     m_heldPosition.reset();
     m_playEnd = to;
+    m_playFrom = from;
     m_lastPlayed = from;
     m_lastPlayedClock.start();
     // The end first: a seek past an old end would end playback at once.
@@ -618,8 +950,8 @@ void MpvEngine::play(qint64 from, std::optional<qint64> to)
     // A medium just opened already stands at its start, its sound output ready: a seek there
     // would only tear that down and build it again, which delays the first sound.
     if (!(m_atStart && from == 0)) {
-        const QByteArray start = toSeconds(from);
-        command({"seek", start.constData(), "absolute+exact"});
+        seekTo(from);
+        m_eofReached = false;
     }
     m_atStart = false;
     // mpv may keep the null output it fell back to for the next medium: Play asks for the
@@ -627,15 +959,17 @@ void MpvEngine::play(qint64 from, std::optional<qint64> to)
     if (m_soundLost)
         command({"ao-reload"});
     setFlag("pause", false);
+    m_paused = false;
 }
 
 void MpvEngine::pause()
 {
-    if (!m_open)
+    if (!m_open || !m_core)
         return;
     m_heldPosition = position();
     m_atStart = false;
     setFlag("pause", true);
+    m_paused = true;
 }
 
 void MpvEngine::stop()
@@ -645,22 +979,24 @@ void MpvEngine::stop()
 
 void MpvEngine::seek(qint64 position)
 {
-    if (!m_open || m_ended)
+    if (!m_open || m_ended || !m_core)
         return;
     setFlag("pause", true);
+    m_paused = true;
     setText("end", "none");
     m_playEnd.reset();
-    const QByteArray target = toSeconds(position);
-    command({"seek", target.constData(), "absolute+exact"});
+    seekTo(position);
+    m_eofReached = false;
     m_atStart = false;
     m_heldPosition = m_length > 0 ? std::clamp<qint64>(position, 0, m_length) : position;
+    m_playFrom = *m_heldPosition;
 }
 
 void MpvEngine::setVolumes(int left, int right)
 {
     m_left = std::clamp(left, 0, 1000);
     m_right = std::clamp(right, 0, 1000);
-    if (m_mpv)
+    if (m_core)
         applyVolumes();
 }
 
@@ -679,14 +1015,9 @@ void MpvEngine::applyVolumes()
 
 std::optional<qint64> MpvEngine::trackStart(int track) const
 {
-    if (!m_open || !m_audioCd || track < 1)
+    if (!m_open || !m_audioCd || track < 1 || size_t(track) > m_chapters.size())
         return std::nullopt;
-    const auto count = getInt("chapter-list/count");
-    if (!count || track > *count)
-        return std::nullopt;
-    const QByteArray name = "chapter-list/" + QByteArray::number(track - 1) + "/time";
-    const auto seconds = getDouble(name.constData());
-    return seconds ? std::optional<qint64>(toMs(*seconds)) : std::nullopt;
+    return m_chapters[size_t(track - 1)];
 }
 
 std::optional<qint64> MpvEngine::trackLength(int track) const

@@ -11,16 +11,18 @@
 
 #include <initializer_list>
 #include <memory>
-#include <mutex>
+#include <vector>
 #include <optional>
 
 struct mpv_handle;
 struct mpv_event;
+struct mpv_event_property;
 struct mpv_stream_cb_info;
 struct xcb_connection_t;
 class QEventLoop;
 class QTimer;
 class QSocketNotifier;
+class QThread;
 
 namespace zirbel::platform {
 
@@ -31,9 +33,23 @@ class Synthesizer;
 // The media engine on libmpv, for the player's one device.
 //
 // mpv runs its core on threads of its own; everything of this class runs on the thread that
-// owns it (the user-interface thread). mpv's wake-up callback only queues a call of
-// drainEvents() onto that thread, which takes every pending event; open() waits for its medium
-// in a nested event loop fed by the same drain. mpv requires LC_NUMERIC to be "C" in the
+// owns it (the user-interface thread), and none of it waits for mpv's core: mpv is started
+// (mpv_create, mpv_initialize) and ended (mpv_terminate_destroy) on threads of their own, every
+// command and property change is sent asynchronously, and every status the engine reports
+// (position, pause, end, sound output, picture size) is a value mpv pushed (observed
+// properties and events). mpv's wake-up callback only queues a call of drainEvents() onto the
+// owning thread, which takes every pending event. The core may stop answering for as long as
+// the sound server does (a stopped or hung server: mpv waits for its answer to a pause or a
+// flush); the windows go on meanwhile, and what was sent takes effect once the server answers.
+//
+// open() alone keeps its caller waiting, in a nested event loop fed by the same drain, until its
+// medium is loaded or has failed: the medium's length, tracks and chapters are read while mpv
+// holds the medium at the point where it is open and not yet started, so that a core that gets
+// stuck in the sound output right after the load is never asked. A core that leaves a request
+// unanswered for a while when an open needs it is left behind, ended on a thread of its own
+// whenever it comes free, and the open goes on with a new one. A medium that does not load
+// within the open's time-out counts as failed, and its core is left behind too (its reads may
+// hang, as on a network share that went away). mpv requires LC_NUMERIC to be "C" in the
 // process: set it right after the QApplication is built.
 //
 // The picture: mpv draws (vo=x11) into a black X window of the engine's own, the holder, that
@@ -58,6 +74,17 @@ class MpvEngine : public QObject, public MediaEngine
 {
     Q_OBJECT
 public:
+    // Why the last open() failed.
+    enum class OpenFailure {
+        None,
+        NoSuchFile,   // nothing at the path (or no drive for an audio CD track)
+        NotAFile,     // a folder, a FIFO, a device: nothing mpv may read as a medium
+        NoEngine,     // libmpv is missing or does not start
+        Undecodable,  // mpv (or the synthesizer) read it and found no medium in it
+        TimedOut,     // it had not loaded when the open's time-out ran out
+        Interrupted,  // an open was already waiting
+    };
+
     explicit MpvEngine(QObject *parent = nullptr);
     // An engine on the first of these libmpv files that loads, in place of the system's.
     explicit MpvEngine(const QByteArrayList &libraryFiles, QObject *parent = nullptr);
@@ -65,6 +92,9 @@ public:
 
     // The synthesizer for the media it handles (not owned; it outlives the engine), or none.
     void setSynthesizer(Synthesizer *synthesizer) { m_synthesizer = synthesizer; }
+    // How long an open waits for its medium to load (10 s unless set).
+    void setOpenTimeout(int ms) { m_openTimeoutMs = ms; }
+    OpenFailure openFailure() const { return m_openFailure; }
 
     bool open(const QString &path) override;
     void close() override;
@@ -98,12 +128,9 @@ signals:
 
 private:
     enum class Opening { Idle, Waiting, Loaded, Failed };
-
-    struct MpvDeleter
-    {
-        const MpvLibrary *library;
-        void operator()(mpv_handle *mpv) const;
-    };
+    enum class Seeking { Idle, Sent, Done };
+    struct Core;
+    struct Retirements;
     struct XDeleter
     {
         void operator()(xcb_connection_t *connection) const;
@@ -111,29 +138,39 @@ private:
 
     static void wakeUp(void *engine);
     // mpv's stream protocol for synthesized media: hands over the source prepared by open().
-    static int openSynthesized(void *engine, char *uri, mpv_stream_cb_info *info);
+    static int openSynthesized(void *core, char *uri, mpv_stream_cb_info *info);
     void drainEvents();
     void handleEvent(const mpv_event &event);
-    void finishOpening(Opening result);
+    void handleReply(const mpv_event &event);
+    void handleProperty(quint64 id, const mpv_event_property &property);
+    void handlePreloaded(quint64 hook);
+    void finishOpening(Opening result, OpenFailure failure = OpenFailure::None);
+    bool fail(OpenFailure failure);
     // libmpv, loaded on the first call; null when it cannot be.
     const MpvLibrary *library();
-    bool startMpv();
-    // mpv's commands and properties, on the running core.
-    int command(std::initializer_list<const char *> words);
+    // Starts a new core on a thread of its own; coreStarted() takes it on this thread.
+    void startCore();
+    void coreStarted(const std::shared_ptr<Core> &core);
+    // Leaves the core behind: it is ended on a thread of its own, whenever it comes free.
+    void retireCore();
+    // Whether the core has left a request unanswered for too long.
+    bool coreStuck() const;
+    void watchOpening();
+    // The loadfile of the medium open() waits for, on the current core.
+    void sendLoad();
+    // mpv's requests, all asynchronous, each counted until it is answered.
+    quint64 request(quint64 kind);
+    void command(std::initializer_list<const char *> words, quint64 kind = 0);
     void setFlag(const char *name, bool value);
     void setText(const char *name, const QByteArray &value);
-    std::optional<double> getDouble(const char *name) const;
-    std::optional<qint64> getInt(const char *name) const;
-    bool getFlag(const char *name) const;
-    QString getText(const char *name) const;
+    void getProperty(const char *name, int format, quint64 kind);
+    void seekTo(qint64 ms);
     // Logs the video output and decoding mpv chose, once per change.
     void logVideoOutput();
-    void readMedium();
-    void readSourceSize();
     qint64 rangeEnd() const;
     void applyVolumes();
     // What the sound goes to now, after mpv (re)opened its output.
-    void followSoundOutput();
+    void followSoundOutput(const QByteArray &output);
     void retrySoundOutput();
 
     bool connectDisplay();
@@ -143,7 +180,6 @@ private:
     void readVideoWindowSize();
     void processXEvents();
 
-    // Declared before the mpv handle, so that mpv, which draws into the holder, ends first.
     std::unique_ptr<xcb_connection_t, XDeleter> m_x;
     QSocketNotifier *m_xNotifier = nullptr;
     quint32 m_frame = 0;
@@ -158,33 +194,65 @@ private:
 
     QByteArrayList m_libraryFiles;
     bool m_libraryTried = false;
-    // Declared before the mpv handle, whose end still calls into it.
+    // Outlives every core: a core left behind still calls into it.
     std::unique_ptr<const MpvLibrary> m_library;
-    std::unique_ptr<mpv_handle, MpvDeleter> m_mpv;
-    bool m_mpvEnded = false;
+    std::shared_ptr<Core> m_core;
+    // The core being started, and its thread.
+    std::shared_ptr<Core> m_starting;
+    QThread *m_startThread = nullptr;
+    std::shared_ptr<Retirements> m_retirements;
+    QElapsedTimer m_clock;
+    quint64 m_requests = 0;
     Synthesizer *m_synthesizer = nullptr;
-    // The synthesized medium that open() has asked mpv to load, until mpv takes it on one of
-    // its threads.
-    std::mutex m_sourceMutex;
-    std::unique_ptr<ByteSource> m_pendingSource;
+
+    // The open that waits.
     QEventLoop *m_openLoop = nullptr;
     Opening m_opening = Opening::Idle;
+    OpenFailure m_openFailure = OpenFailure::None;
+    int m_openTimeoutMs;
+    bool m_coreReplaced = false;
+    QString m_loadPath;
+    QByteArray m_loadTarget;
+    QByteArray m_loadOptions;
+    bool m_loadSynthesized = false;
+    quint64 m_loadRequest = 0;
     qint64 m_pendingEntry = 0;
     qint64 m_startedEntry = 0;
     qint64 m_currentEntry = 0;
+    // What the hook of the loading medium asked for and still waits for.
+    quint64 m_hook = 0;
+    int m_hookAnswers = 0;
+    double m_loadedDuration = 0;
+    bool m_loadedPicture = false;
+    QSize m_loadedSize;
+    std::vector<qint64> m_loadedChapters;
 
     bool m_open = false;
     bool m_audioCd = false;
     bool m_hasPicture = false;
     QSize m_sourceSize;
+    std::vector<qint64> m_chapters;
     QString m_loggedVideoOutput;
+    QString m_videoOutput;
+    QString m_decoding;
     qint64 m_length = 0;
     // While stopped, the position to report (mpv reports a little before a seek target).
     std::optional<qint64> m_heldPosition;
     // Opened and still at its start: nothing has played, paused or sought since.
     bool m_atStart = false;
     std::optional<qint64> m_playEnd;
-    // The position last read while playing, and when.
+    // Where the last play started: the position until mpv reports one from there.
+    qint64 m_playFrom = 0;
+    // A seek sent and not yet done (its answer, then mpv's restart of playback).
+    Seeking m_seeking = Seeking::Idle;
+    quint64 m_seekRequest = 0;
+    // What mpv pushed last of the open medium.
+    std::optional<qint64> m_timePos;
+    bool m_paused = true;
+    bool m_eofReached = false;
+    qint64 m_decodedWidth = 0;
+    qint64 m_decodedHeight = 0;
+    // The position last reported while playing, and when.
     mutable std::optional<qint64> m_lastPlayed;
     mutable QElapsedTimer m_lastPlayedClock;
     // The medium ended by itself in a way mpv does not keep open (an error while playing).

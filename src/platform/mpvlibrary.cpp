@@ -20,12 +20,12 @@ bool resolveAll(void *library, MpvLibrary &mpv)
            resolve(library, "mpv_terminate_destroy", mpv.terminateDestroy) &&
            resolve(library, "mpv_set_option", mpv.setOption) &&
            resolve(library, "mpv_set_option_string", mpv.setOptionString) &&
-           resolve(library, "mpv_set_property", mpv.setProperty) &&
-           resolve(library, "mpv_set_property_string", mpv.setPropertyString) &&
-           resolve(library, "mpv_get_property", mpv.getProperty) &&
-           resolve(library, "mpv_command", mpv.command) &&
-           resolve(library, "mpv_command_ret", mpv.commandRet) &&
-           resolve(library, "mpv_free_node_contents", mpv.freeNodeContents) &&
+           resolve(library, "mpv_set_property_async", mpv.setPropertyAsync) &&
+           resolve(library, "mpv_get_property_async", mpv.getPropertyAsync) &&
+           resolve(library, "mpv_command_async", mpv.commandAsync) &&
+           resolve(library, "mpv_observe_property", mpv.observeProperty) &&
+           resolve(library, "mpv_hook_add", mpv.hookAdd) &&
+           resolve(library, "mpv_hook_continue", mpv.hookContinue) &&
            resolve(library, "mpv_wait_event", mpv.waitEvent) &&
            resolve(library, "mpv_set_wakeup_callback", mpv.setWakeupCallback) &&
            resolve(library, "mpv_stream_cb_add_ro", mpv.streamCbAddRo);

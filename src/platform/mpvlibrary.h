@@ -35,12 +35,13 @@ struct MpvLibrary
     decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
     decltype(&mpv_set_option) setOption = nullptr;
     decltype(&mpv_set_option_string) setOptionString = nullptr;
-    decltype(&mpv_set_property) setProperty = nullptr;
-    decltype(&mpv_set_property_string) setPropertyString = nullptr;
-    decltype(&mpv_get_property) getProperty = nullptr;
-    decltype(&mpv_command) command = nullptr;
-    decltype(&mpv_command_ret) commandRet = nullptr;
-    decltype(&mpv_free_node_contents) freeNodeContents = nullptr;
+    // Only asynchronous requests once mpv runs: none of them waits for mpv's core.
+    decltype(&mpv_set_property_async) setPropertyAsync = nullptr;
+    decltype(&mpv_get_property_async) getPropertyAsync = nullptr;
+    decltype(&mpv_command_async) commandAsync = nullptr;
+    decltype(&mpv_observe_property) observeProperty = nullptr;
+    decltype(&mpv_hook_add) hookAdd = nullptr;
+    decltype(&mpv_hook_continue) hookContinue = nullptr;
     decltype(&mpv_wait_event) waitEvent = nullptr;
     decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
     decltype(&mpv_stream_cb_add_ro) streamCbAddRo = nullptr;

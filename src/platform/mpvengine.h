@@ -11,8 +11,8 @@
 
 #include <initializer_list>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_event;
@@ -77,12 +77,12 @@ public:
     // Why the last open() failed.
     enum class OpenFailure {
         None,
-        NoSuchFile,   // nothing at the path (or no drive for an audio CD track)
-        NotAFile,     // a folder, a FIFO, a device: nothing mpv may read as a medium
-        NoEngine,     // libmpv is missing or does not start
-        Undecodable,  // mpv (or the synthesizer) read it and found no medium in it
-        TimedOut,     // it had not loaded when the open's time-out ran out
-        Interrupted,  // an open was already waiting
+        NoSuchFile,  // nothing at the path (or no drive for an audio CD track)
+        NotAFile,    // a folder, a FIFO, a device: nothing mpv may read as a medium
+        NoEngine,    // libmpv is missing or does not start
+        Undecodable, // mpv (or the synthesizer) read it and found no medium in it
+        TimedOut,    // it had not loaded when the open's time-out ran out
+        Interrupted, // an open was already waiting
     };
 
     explicit MpvEngine(QObject *parent = nullptr);

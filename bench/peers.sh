@@ -18,6 +18,8 @@
 # STARTS_ONLY=1 runs only the starts of Zirbel and the bare window (no peer installed) and
 # prints their figures; ZIRBEL_OTHER=FOLDER adds the program folder of another build as
 # "zirbel-other", started in the same rounds, to compare two builds on a noisy machine.
+# PLAYING_ONLY=1 runs only Zirbel's playing CPU and its Play and launch to the first sound
+# (no peer installed), with ZIRBEL_OTHER in the same rounds, and prints their figures.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
@@ -39,9 +41,13 @@ BARE=$build/bench/bench_barewindow
 FIRSTSOUND=$build/bench/bench_firstsound
 
 STARTS_ONLY=${STARTS_ONLY:-0}
+PLAYING_ONLY=${PLAYING_ONLY:-0}
 ZIRBEL_OTHER=${ZIRBEL_OTHER:-}
+# Modes that need no peer.
+ZIRBEL_ALONE=0
+{ [ "$STARTS_ONLY" = 1 ] || [ "$PLAYING_ONLY" = 1 ]; } && ZIRBEL_ALONE=1
 base_pkgs
-[ "$STARTS_ONLY" = 1 ] || need_pkgs socat audacious audacious-plugins qmmp mpv
+[ "$ZIRBEL_ALONE" = 1 ] || need_pkgs socat audacious audacious-plugins qmmp mpv
 build_mapwait
 make_media
 make_tree
@@ -62,6 +68,8 @@ if [ -n "$ZIRBEL_OTHER" ]; then
     cp -r "$ZIRBEL_OTHER" "$ZB/other"
     cp "$root/data/option.ini" "$ZB/other/option.ini"
     rm -f "$ZB/other/list.m3u" "$ZB/other/lyric.rml"
+    cp -r "$ZB/other" "$ZB/other-list"
+    printf '%s\r\n' "$MP3" >"$ZB/other-list/list.m3u"
 fi
 
 # Each folder as a user has it after one start and quit, as the peers' default-settings
@@ -99,6 +107,7 @@ cmd_for() { # cmd_for ID [files...] -> sets CMD
     zirbel) zirbel_copy empty && CMD=("$ZIRBEL_BIN" "$@") ;;
     zirbel-list) zirbel_copy list && CMD=("$ZIRBEL_BIN" "$@") ;;
     zirbel-other) zirbel_copy other && CMD=("$ZIRBEL_BIN" "$@") ;;
+    zirbel-other-list) zirbel_copy other-list && CMD=("$ZIRBEL_BIN" "$@") ;;
     aud-skins-list) peer_cmd aud-skins "$@" ;;
     qmmp-list) peer_cmd qmmp "$@" ;;
     mpv-engine) CMD=(mpv --no-video --ao=pulse --no-terminal "$@") ;;
@@ -227,7 +236,7 @@ one_sound() { # one_sound launch|play ID -> "ms"
         out=$("$FIRSTSOUND" 20 -- socat -u "OPEN:$SESS/play.json" "UNIX-CONNECT:$SESS/mpv.sock")
         echo "${out##* }"
     else
-        cmd_for zirbel-list
+        cmd_for "$id-list"
         $MAPWAIT 30 -- "${CMD[@]}" >"$SESS/map.out" 2>"$SESS/app.log"
         read -r pid _ wid _ <"$SESS/map.out"
         T0=$(now_ms)
@@ -330,26 +339,35 @@ if [ "$STARTS_ONLY" = 1 ]; then
     SOUND_RUNS=0 PLAY_RUNS=0 PL_RUNS=0
     START_IDS=(zirbel bare)
     [ -n "$ZIRBEL_OTHER" ] && START_IDS=(zirbel zirbel-other bare)
+elif [ "$PLAYING_ONLY" = 1 ]; then
+    RUNS=0 PL_RUNS=0
+    START_IDS=()
+    PLAY_IDS=(zirbel)
+    [ -n "$ZIRBEL_OTHER" ] && PLAY_IDS=(zirbel zirbel-other)
+    LAUNCH_SOUND_IDS=("${PLAY_IDS[@]}")
 elif [ -n "$ZIRBEL_OTHER" ]; then
     START_IDS+=(zirbel-other)
 fi
+# Play to the first sound: Zirbel's builds by Space on the saved list, mpv by its IPC.
+PLAY_SOUND_IDS=(zirbel mpv-engine)
+[ "$PLAYING_ONLY" = 1 ] && PLAY_SOUND_IDS=("${PLAY_IDS[@]}")
 
-[ "$STARTS_ONLY" = 1 ] || for p in aud-skins qmmp mpv; do make_template "$p"; done
-[ "$STARTS_ONLY" = 1 ] || make_list_template aud-skins
-[ "$STARTS_ONLY" = 1 ] || make_list_template qmmp
+[ "$ZIRBEL_ALONE" = 1 ] || for p in aud-skins qmmp mpv; do make_template "$p"; done
+[ "$ZIRBEL_ALONE" = 1 ] || make_list_template aud-skins
+[ "$ZIRBEL_ALONE" = 1 ] || make_list_template qmmp
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 # Rounds over the players rather than one player's runs in a row: a busy spell of the
 # machine then falls on all of them alike.
 for id in "${START_IDS[@]}"; do : >"$OUT/start-$id.txt"; done
-for id in "${START_IDS[@]}"; do one_start "$id" >/dev/null; done # warm-up (page cache)
+[ "$RUNS" = 0 ] || for id in "${START_IDS[@]}"; do one_start "$id" >/dev/null; done # warm-up (page cache)
 for i in $(seq "$RUNS"); do
     for id in "${START_IDS[@]}"; do one_start "$id" >>"$OUT/start-$id.txt"; done
     log "start round $i done"
 done
-for id in zirbel mpv-engine; do : >"$OUT/sound-play-$id.txt"; done
+for id in "${PLAY_SOUND_IDS[@]}"; do : >"$OUT/sound-play-$id.txt"; done
 for id in "${LAUNCH_SOUND_IDS[@]}"; do : >"$OUT/sound-launch-$id.txt"; done
 for i in $(seq "$SOUND_RUNS"); do
-    for id in zirbel mpv-engine; do one_sound play "$id" >>"$OUT/sound-play-$id.txt"; done
+    for id in "${PLAY_SOUND_IDS[@]}"; do one_sound play "$id" >>"$OUT/sound-play-$id.txt"; done
     for id in "${LAUNCH_SOUND_IDS[@]}"; do one_sound launch "$id" >>"$OUT/sound-launch-$id.txt"; done
     log "sound round $i done"
 done
@@ -401,6 +419,19 @@ if [ "$STARTS_ONLY" = 1 ]; then
         for id in "${START_IDS[@]}"; do
             f=$OUT/start-$id.txt
             echo "| $id | $(cell "$f" 1) | $(cell "$f" 6) | $(ratio "$(med "$f" 6)" "$(med "$OUT/start-bare.txt" 6)") | $(cell "$f" 3 1024) | $(cell "$f" 4 1024) | $(med "$f" 7) |"
+        done
+    } | tee "$OUTMD"
+    exit 0
+fi
+
+if [ "$PLAYING_ONLY" = 1 ]; then
+    {
+        echo "Playing of $(date -u '+%Y-%m-%d %H:%M UTC'), Zirbel $(git -C "$root" rev-parse --short HEAD 2>/dev/null): medians (min-max) of $PLAY_RUNS playing runs and $SOUND_RUNS sound runs; load average $load_start at the start, $load_play before the playing runs, $load_end at the end."
+        echo
+        echo "| build | CPU while playing the 60 s MP3, % of a core | RSS while playing, MiB | Play (medium open and paused) to the first sound, ms | launch with the MP3 to the first sound, ms |"
+        echo "|---|---|---|---|---|"
+        for id in "${PLAY_IDS[@]}"; do
+            echo "| $id | $(cell "$OUT/play-$id.txt" 1 1 2) | $(cell "$OUT/play-$id.txt" 2 1024) | $(cell "$OUT/sound-play-$id.txt" 1) | $(cell "$OUT/sound-launch-$id.txt" 1) |"
         done
     } | tee "$OUTMD"
     exit 0

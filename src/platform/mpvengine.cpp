@@ -31,6 +31,7 @@ namespace zirbel::platform {
 namespace {
 
 Q_LOGGING_CATEGORY(lcVideo, "zirbel.video")
+Q_LOGGING_CATEGORY(lcEngine, "zirbel.engine")
 
 // A medium that has not loaded by then counts as failed (a hung network mount, a device that
 // never answers).
@@ -240,7 +241,7 @@ void closeSource(void *source)
 // with the thread that ends it when the engine leaves it behind.
 struct MpvEngine::Core
 {
-    const MpvLibrary *library = nullptr;
+    std::shared_ptr<const MpvLibrary> library;
     mpv_handle *mpv = nullptr;
     // The synthesized medium of the load sent, until mpv takes it on one of its threads.
     std::mutex sourceMutex;
@@ -316,11 +317,11 @@ void MpvEngine::startCore()
         attachFrame();
     }
     auto core = std::make_shared<Core>();
-    core->library = m_library.get();
+    core->library = m_library;
     m_starting = core;
     const qint64 holder = m_holder;
     m_startThread = QThread::create([core, holder, engine = this] {
-        const MpvLibrary *lib = core->library;
+        const MpvLibrary *lib = core->library.get();
         mpv_handle *mpv = lib->create();
         if (!mpv)
             return; // also what mpv does when LC_NUMERIC is not "C"
@@ -374,6 +375,12 @@ void MpvEngine::retireCore()
     if (!m_core)
         return;
     const std::shared_ptr<Core> core = std::move(m_core);
+    if (!core->unanswered.empty()) {
+        const qint64 waited = m_clock.elapsed() - core->unanswered.begin()->second;
+        if (waited > kStuckMs)
+            qCInfo(lcEngine) << "left behind an mpv core that has not answered for" << waited
+                             << "ms";
+    }
     // No wake-up may reach the engine from it any more; mpv guarantees that none is running
     // once this returns.
     core->library->setWakeupCallback(core->mpv, nullptr, nullptr);
@@ -740,7 +747,7 @@ bool MpvEngine::fail(OpenFailure failure)
 
 void MpvEngine::watchOpening()
 {
-    if (m_opening != Opening::Waiting || m_coreReplaced || !coreStuck())
+    if (m_opening != Opening::Waiting || m_coreReplaced || m_starting || !coreStuck())
         return;
     // The core does not answer (it waits for a sound server that does not): the medium opens
     // on a new one, and the old one ends when it comes free.
@@ -821,7 +828,7 @@ bool MpvEngine::open(const QString &path)
     m_opening = Opening::Waiting;
     m_coreReplaced = false;
     if (m_core && (m_core->ended || m_windowsLost || coreStuck())) {
-        m_coreReplaced = true;
+        m_coreReplaced = !m_core->ended && !m_windowsLost;
         retireCore();
     }
     if (m_core)

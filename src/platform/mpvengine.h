@@ -194,8 +194,8 @@ private:
 
     QByteArrayList m_libraryFiles;
     bool m_libraryTried = false;
-    // Outlives every core: a core left behind still calls into it.
-    std::unique_ptr<const MpvLibrary> m_library;
+    // Shared with every core: a core left behind still calls into it after the engine's end.
+    std::shared_ptr<const MpvLibrary> m_library;
     std::shared_ptr<Core> m_core;
     // The core being started, and its thread.
     std::shared_ptr<Core> m_starting;

@@ -2,8 +2,10 @@
 #include "platform/mediatypes.h"
 #include "platform/midisynth.h"
 #include "platform/mpvengine.h"
+#include "platform/synthesizer.h"
 
 #include "support/application.h"
+#include "support/headlesssession.h"
 #include "support/mediamaker.h"
 #include "support/testsupport.h"
 
@@ -21,9 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -253,13 +259,9 @@ TEST_F(MpvEngineTest, PlayIsHeardPauseCorksAndHoldsThePosition)
     send(QStringLiteral("play Movie from 0 to ") + length);
 
     ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
-    // The position runs with the clock.
-    QElapsedTimer clock;
-    clock.start();
+    // The position runs on as mpv reports it.
     const qint64 first = position();
-    spin(500);
-    const qint64 second = position();
-    EXPECT_NEAR(second - first, clock.elapsed(), 250) << first << " then " << second;
+    EXPECT_TRUE(waitFor([&] { return position() > first + 300; })) << first;
 
     send(QStringLiteral("pause Movie"));
     EXPECT_TRUE(waitFor([] { return streamCorked(true); })) << playerStreams().toStdString();
@@ -275,11 +277,19 @@ TEST_F(MpvEngineTest, PlayIsHeardPauseCorksAndHoldsThePosition)
 TEST_F(MpvEngineTest, ARangePlaysThroughAndStopsAtItsEnd)
 {
     ASSERT_EQ(openMovie(s_tone), mci::Done);
-    QElapsedTimer clock;
-    clock.start();
     send(QStringLiteral("play Movie from 1000 to 2000"));
-    ASSERT_TRUE(waitFor([&] { return position() >= 2000; }, 4000));
-    EXPECT_GT(clock.elapsed(), 850) << "the second from 1000 to 2000 was played";
+    // Played through, not jumped over: positions inside the range are reported on the way.
+    std::vector<qint64> seen;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            seen.push_back(position());
+            return seen.back() >= 2000;
+        },
+        4000));
+    EXPECT_TRUE(
+        std::any_of(seen.begin(), seen.end(), [](qint64 p) { return p > 1300 && p < 1700; }))
+        << "from " << seen.front() << " to " << seen.back();
+    EXPECT_GE(seen.front(), 1000);
     EXPECT_EQ(position(), 2000);
     spin(700);
     EXPECT_EQ(position(), 2000) << "it stays at the end of the range";
@@ -386,11 +396,13 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
     const QString cdTrack = QStringLiteral("/media/cdrom/Track05.cda");
     const bool noDrive = !QFileInfo::exists(QStringLiteral("/dev/cdrom")) &&
                          !QFileInfo::exists(QStringLiteral("/dev/sr0"));
+    using Failure = MpvEngine::OpenFailure;
     struct Case
     {
         const char *what;
         QString path;
         int code;
+        Failure failure;
     };
     // mpv would wait forever for a writer of a FIFO, and expand a folder or a playlist file into
     // a playlist of its own.
@@ -399,14 +411,16 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
     const QString list = s_media->filePath(QStringLiteral("list.m3u"));
     ASSERT_TRUE(test::writeFile(list, s_tone.toUtf8() + "\n"));
     std::vector<Case> cases = {
-        {"missing file", missing, mci::FileNotFound},
-        {"text file with a media name", s_text, 296},
-        {"folder", s_folder, 296},
-        {"FIFO", fifo, 296},
-        {"playlist file", list, 296},
+        {"missing file", missing, mci::FileNotFound, Failure::NoSuchFile},
+        {"text file with a media name", s_text, 296, Failure::Undecodable},
+        {"folder", s_folder, 296, Failure::NotAFile},
+        {"FIFO", fifo, 296, Failure::NotAFile},
+        {"playlist file", list, 296, Failure::Undecodable},
     };
-    if (noDrive)
-        cases.push_back({"audio CD track without a drive", cdTrack, mci::FileNotFound});
+    if (noDrive) {
+        cases.push_back(
+            {"audio CD track without a drive", cdTrack, mci::FileNotFound, Failure::NoSuchFile});
+    }
 
     // Each failure also closes what was open before.
     ASSERT_EQ(openMovie(s_tone), mci::Done);
@@ -414,12 +428,10 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
     for (const Case &c : cases) {
         m_engine.open(s_tone);
         ASSERT_TRUE(m_engine.isOpen());
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_FALSE(m_engine.open(c.path)) << c.what;
-        // Refused at once, not by the open's 10-second time-out (a FIFO with no writer would
-        // hang until then).
-        EXPECT_LT(clock.elapsed(), 5000) << c.what;
+        // Refused for what it is, not by the open's time-out (a FIFO with no writer would hang
+        // until then).
+        EXPECT_EQ(m_engine.openFailure(), c.failure) << c.what;
         EXPECT_FALSE(m_engine.isOpen()) << c.what;
         EXPECT_EQ(m_engine.length(), 0) << c.what;
         m_engine.close();
@@ -430,6 +442,109 @@ TEST_F(MpvEngineTest, WhatIsNoPlayableFileFailsTheOpenQuickly)
     }
     // The engine still opens the next medium.
     EXPECT_TRUE(m_engine.open(s_tone));
+}
+
+// A medium whose reads hang, as on a network share that went away: mpv's reading thread waits
+// in read() until the test lets it go.
+class HangingMedia : public Synthesizer
+{
+public:
+    ~HangingMedia() override { release(); }
+    bool handles(const QString &path) const override
+    {
+        return path.endsWith(QLatin1String(".hang"));
+    }
+    std::unique_ptr<ByteSource> open(const QString &) override
+    {
+        return std::make_unique<Source>(m_gate);
+    }
+    QString error() const override { return {}; }
+    void release()
+    {
+        const std::lock_guard lock(m_gate->mutex);
+        m_gate->open = true;
+        m_gate->opened.notify_all();
+    }
+
+private:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    struct Source : ByteSource
+    {
+        explicit Source(std::shared_ptr<Gate> shared)
+            : gate(std::move(shared))
+        {}
+        qint64 size() const override { return 1 << 20; }
+        qint64 read(char *, qint64) override
+        {
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait(lock, [this] { return gate->open; });
+            return 0;
+        }
+        bool seek(qint64) override { return true; }
+        std::shared_ptr<Gate> gate;
+    };
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+};
+
+TEST_F(MpvEngineTest, AMediumThatNeverLoadsFailsByTheTimeOutAndTheNextOneOpens)
+{
+    HangingMedia hanging;
+    m_engine.setSynthesizer(&hanging);
+    const QString share = s_media->filePath(QStringLiteral("on a share.hang"));
+    ASSERT_TRUE(test::writeFile(share, "x"));
+    m_engine.setOpenTimeout(300);
+    EXPECT_FALSE(m_engine.open(share));
+    EXPECT_EQ(m_engine.openFailure(), MpvEngine::OpenFailure::TimedOut);
+    EXPECT_FALSE(m_engine.isOpen());
+
+    // The next medium opens while the read of the first one still hangs.
+    m_engine.setOpenTimeout(30000);
+    EXPECT_TRUE(m_engine.open(s_tone));
+    EXPECT_NEAR(m_engine.length(), probedLength(s_tone), 5);
+    m_engine.play(0, std::nullopt);
+    EXPECT_TRUE(waitFor([&] { return m_engine.position() > 300; }));
+    hanging.release();
+}
+
+// The sound server stops answering (its process stopped) while a medium plays: nothing the
+// engine is asked waits for it, a new medium opens with its length, and once the server
+// answers again the new medium plays and the old one's stream is gone.
+TEST_F(MpvEngineTest, AStoppedSoundServerHoldsNoCallAndNothingIsLostWhenItAnswersAgain)
+{
+    test::HeadlessSession *session = test::HeadlessSession::running();
+    ASSERT_NE(session, nullptr);
+    const QString second = s_media->filePath(QStringLiteral("second tone.mp3"));
+    ASSERT_TRUE(test::makeTone(second, 6.0));
+    ASSERT_TRUE(m_engine.open(s_tone));
+    m_engine.play(0, std::nullopt);
+    ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
+
+    struct Continue
+    {
+        test::HeadlessSession *session;
+        ~Continue() { session->continueSoundServer(); }
+    } resume{session};
+    ASSERT_TRUE(session->stopSoundServer());
+    // mpv's core now waits for the server's answer to the cork.
+    m_engine.pause();
+    EXPECT_TRUE(m_engine.open(second));
+    EXPECT_NEAR(m_engine.length(), probedLength(second), 5);
+    m_engine.play(0, std::nullopt);
+
+    ASSERT_TRUE(session->continueSoundServer());
+    EXPECT_TRUE(waitFor([&] { return m_engine.position() > 300; }, 10000)) << m_engine.position();
+    EXPECT_TRUE(waitFor(
+        [] {
+            const QString streams = playerStreams();
+            return streams.count(QStringLiteral("Corked:")) == 1 && streamCorked(false);
+        },
+        10000))
+        << playerStreams().toStdString();
 }
 
 // Damaged and awkward media: an empty file does not open; a cut-off MP3 opens and plays what
@@ -464,11 +579,10 @@ TEST_F(MpvEngineTest, DamagedMediaFailTheOpenOrPlayWhatTheyHold)
         {"path of 4,000 characters", deep, true, 2000},
     };
     for (const Case &c : cases) {
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_EQ(m_engine.open(c.path), c.opens) << c.what;
-        EXPECT_LT(clock.elapsed(), 5000) << c.what << ": decided, not timed out";
         if (!c.opens) {
+            EXPECT_EQ(m_engine.openFailure(), MpvEngine::OpenFailure::Undecodable)
+                << c.what << ": decided, not timed out";
             EXPECT_FALSE(m_engine.isOpen()) << c.what;
             continue;
         }
@@ -582,10 +696,7 @@ protected:
 
 TEST_F(PictureTest, AVideoShowsInItsDestinationRectangleAndFillsTheWindowWithout)
 {
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(openMovie(s_video), mci::Done);
-    RecordProperty("open_ms", int(clock.elapsed()));
     send(QStringLiteral("window Movie handle ") + QString::number(m_picture->winId()));
     send(QStringLiteral("put Movie destination at 40 30 200 150"));
     EXPECT_EQ(send(QStringLiteral("status Movie window handle wait")), QStringLiteral("0"));

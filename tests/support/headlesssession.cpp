@@ -3,6 +3,9 @@
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <csignal>
 
 namespace zirbel::test {
 namespace {
@@ -34,6 +37,26 @@ bool HeadlessSession::killSoundServer()
 bool HeadlessSession::startSoundServer()
 {
     return m_started && runTool(script(), {QStringLiteral("sound-start"), m_dir.path()});
+}
+
+bool HeadlessSession::stopSoundServer()
+{
+    return signalSoundServer(SIGSTOP);
+}
+
+bool HeadlessSession::continueSoundServer()
+{
+    return signalSoundServer(SIGCONT);
+}
+
+bool HeadlessSession::signalSoundServer(int signal)
+{
+    QFile file(m_dir.filePath(QStringLiteral("pulse.pid")));
+    if (!m_started || !file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const pid_t pid = pid_t(file.readAll().trimmed().toInt(&ok));
+    return ok && pid > 0 && ::kill(pid, signal) == 0;
 }
 
 bool HeadlessSession::start()

@@ -26,10 +26,17 @@ public:
     // on the same socket, a new server knowing nothing of the old one's streams.
     bool killSoundServer();
     bool startSoundServer();
+    // The sound server hung rather than gone: its process stopped (SIGSTOP), so that it takes
+    // connections and answers nothing, until it is continued (SIGCONT). Only the session's own
+    // server is signalled, by its PID.
+    bool stopSoundServer();
+    bool continueSoundServer();
 
     QString folder() const { return m_dir.path(); }
 
 private:
+    bool signalSoundServer(int signal);
+
     QTemporaryDir m_dir;
     bool m_started = false;
 };

@@ -410,32 +410,35 @@ cell() { # cell FILE COLUMN [scale] [digits]
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if(a==""||b==""||a=="n/a"||b=="n/a"||b==0){print "n/a"}else{printf "%.2f ×", a/b}}'; }
 best() { printf '%s\n' "$@" | grep -v 'n/a' | sort -g | head -1; }
 
-if [ "$STARTS_ONLY" = 1 ]; then
+# The table of Zirbel's builds alone, and the end of the run.
+alone_table() { # alone_table CAPTION HEADER ROW_FUNCTION IDS...
+    local caption=$1 header=$2 row=$3 id
+    shift 3
     {
-        echo "Starts of $(date -u '+%Y-%m-%d %H:%M UTC'), Zirbel $(git -C "$root" rev-parse --short HEAD 2>/dev/null): medians (min-max) of $RUNS starts after a warm-up; load average $load_start at the start, $load_end at the end."
+        echo "$caption"
         echo
-        echo "| start | to window mapped, ms | CPU until mapped, ms | ÷ bare window | idle RSS, MiB | idle PSS, MiB | libraries mapped |"
-        echo "|---|---|---|---|---|---|---|"
-        for id in "${START_IDS[@]}"; do
-            f=$OUT/start-$id.txt
-            echo "| $id | $(cell "$f" 1) | $(cell "$f" 6) | $(ratio "$(med "$f" 6)" "$(med "$OUT/start-bare.txt" 6)") | $(cell "$f" 3 1024) | $(cell "$f" 4 1024) | $(med "$f" 7) |"
-        done
+        echo "$header"
+        echo "$header" | sed 's/[^|]\+/---/g'
+        for id in "$@"; do "$row" "$id"; done
     } | tee "$OUTMD"
     exit 0
-fi
-
-if [ "$PLAYING_ONLY" = 1 ]; then
-    {
-        echo "Playing of $(date -u '+%Y-%m-%d %H:%M UTC'), Zirbel $(git -C "$root" rev-parse --short HEAD 2>/dev/null): medians (min-max) of $PLAY_RUNS playing runs and $SOUND_RUNS sound runs; load average $load_start at the start, $load_play before the playing runs, $load_end at the end."
-        echo
-        echo "| build | CPU while playing the 60 s MP3, % of a core | RSS while playing, MiB | Play (medium open and paused) to the first sound, ms | launch with the MP3 to the first sound, ms |"
-        echo "|---|---|---|---|---|"
-        for id in "${PLAY_IDS[@]}"; do
-            echo "| $id | $(cell "$OUT/play-$id.txt" 1 1 2) | $(cell "$OUT/play-$id.txt" 2 1024) | $(cell "$OUT/sound-play-$id.txt" 1) | $(cell "$OUT/sound-launch-$id.txt" 1) |"
-        done
-    } | tee "$OUTMD"
-    exit 0
-fi
+}
+start_row() {
+    local f=$OUT/start-$1.txt
+    echo "| $1 | $(cell "$f" 1) | $(cell "$f" 6) | $(ratio "$(med "$f" 6)" "$(med "$OUT/start-bare.txt" 6)") | $(cell "$f" 3 1024) | $(cell "$f" 4 1024) | $(med "$f" 7) |"
+}
+play_row() {
+    echo "| $1 | $(cell "$OUT/play-$1.txt" 1 1 2) | $(cell "$OUT/play-$1.txt" 2 1024) | $(cell "$OUT/sound-play-$1.txt" 1) | $(cell "$OUT/sound-launch-$1.txt" 1) |"
+}
+version="Zirbel $(git -C "$root" rev-parse --short HEAD 2>/dev/null)"
+[ "$STARTS_ONLY" = 1 ] && alone_table \
+    "Starts of $(date -u '+%Y-%m-%d %H:%M UTC'), $version: medians (min-max) of $RUNS starts after a warm-up; load average $load_start at the start, $load_end at the end." \
+    "| start | to window mapped, ms | CPU until mapped, ms | ÷ bare window | idle RSS, MiB | idle PSS, MiB | libraries mapped |" \
+    start_row "${START_IDS[@]}"
+[ "$PLAYING_ONLY" = 1 ] && alone_table \
+    "Playing of $(date -u '+%Y-%m-%d %H:%M UTC'), $version: medians (min-max) of $PLAY_RUNS playing runs and $SOUND_RUNS sound runs; load average $load_start at the start, $load_play before the playing runs, $load_end at the end." \
+    "| build | CPU while playing the 60 s MP3, % of a core | RSS while playing, MiB | Play (medium open and paused) to the first sound, ms | launch with the MP3 to the first sound, ms |" \
+    play_row "${PLAY_IDS[@]}"
 
 S=$OUT
 z_map=$(med "$S/start-zirbel.txt" 1)

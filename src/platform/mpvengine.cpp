@@ -53,6 +53,10 @@ constexpr quint64 kSeekRequest = 2;
 constexpr quint64 kDurationRequest = 3;
 constexpr quint64 kTracksRequest = 4;
 constexpr quint64 kChaptersRequest = 5;
+constexpr quint64 kPositionRequest = 6;
+// How far the position may run on by the clock from the last one mpv reported (it is asked at
+// each read, twice a second by the position timer); a playback that stalls stops there.
+constexpr qint64 kRunOnMs = 1000;
 // The longest time the last sound of a medium may still play after mpv has reported its end
 // (about 0.4 s are buffered), counted from the last position read.
 constexpr qint64 kFinalSoundMs = 2000;
@@ -121,8 +125,7 @@ constexpr Option kOptions[] = {
 
 // The properties mpv pushes to the engine, by the number of their change events.
 enum ObservedId : quint64 {
-    kTimePos = 1,
-    kPause,
+    kPause = 1,
     kEofReached,
     kSoundOutput,
     kVideoOutput,
@@ -139,7 +142,6 @@ struct Observed
 };
 
 constexpr Observed kObserved[] = {
-    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
     {kPause, "pause", MPV_FORMAT_FLAG},
     {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
     {kSoundOutput, "current-ao", MPV_FORMAT_STRING},
@@ -412,7 +414,7 @@ bool MpvEngine::coreStuck() const
                        [now](const auto &sent) { return now - sent.second > kStuckMs; });
 }
 
-quint64 MpvEngine::request(quint64 kind)
+quint64 MpvEngine::request(quint64 kind) const
 {
     const quint64 id = (++m_requests << kKindBits) | kind;
     m_core->unanswered.emplace(id, m_clock.elapsed());
@@ -458,6 +460,18 @@ void MpvEngine::getProperty(const char *name, int format, quint64 kind)
         mpv_event_property none{name, MPV_FORMAT_NONE, nullptr};
         failed.data = &none;
         handleReply(failed);
+    }
+}
+
+void MpvEngine::askPosition() const
+{
+    if (!m_core || m_positionRequest)
+        return;
+    m_positionRequest = request(kPositionRequest);
+    if (m_core->library->getPropertyAsync(m_core->mpv, m_positionRequest, "time-pos",
+                                          MPV_FORMAT_DOUBLE) < 0) {
+        m_core->unanswered.erase(m_positionRequest);
+        m_positionRequest = 0;
     }
 }
 
@@ -557,6 +571,7 @@ void MpvEngine::handleEvent(const mpv_event &event)
         if (m_seeking == Seeking::Done) {
             m_seeking = Seeking::Idle;
             m_timePos.reset();
+            m_positionRequest = 0;
         }
         break;
     case MPV_EVENT_SHUTDOWN:
@@ -578,6 +593,20 @@ void MpvEngine::handleReply(const mpv_event &event)
     const quint64 kind = id & ((quint64(1) << kKindBits) - 1);
     if (kind == kSeekRequest && id == m_seekRequest && m_seeking == Seeking::Sent) {
         m_seeking = event.error < 0 ? Seeking::Idle : Seeking::Done;
+        return;
+    }
+    if (kind == kPositionRequest) {
+        // Only the open medium's, and after a seek only what mpv reports from its target.
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (id != m_positionRequest)
+            return;
+        m_positionRequest = 0;
+        if (m_open && m_seeking == Seeking::Idle && event.error >= 0 &&
+            property->format == MPV_FORMAT_DOUBLE) {
+            m_timePos = std::max<qint64>(0, toMs(*static_cast<const double *>(property->data)));
+            m_lastPlayed = m_timePos;
+            m_lastPlayedClock.start();
+        }
         return;
     }
     if (kind == kLoadRequest && id == m_loadRequest && m_opening == Opening::Waiting) {
@@ -637,14 +666,6 @@ void MpvEngine::handleProperty(quint64 id, const mpv_event_property &property)
                                                    : 0;
     };
     switch (id) {
-    case kTimePos:
-        // Only the open medium's, and after a seek only what mpv reports from its target.
-        if (m_open && m_seeking == Seeking::Idle && property.format == MPV_FORMAT_DOUBLE) {
-            m_timePos = std::max<qint64>(0, toMs(*static_cast<const double *>(property.data)));
-            m_lastPlayed = m_timePos;
-            m_lastPlayedClock.start();
-        }
-        break;
     case kPause:
         m_paused = flag();
         break;
@@ -876,6 +897,7 @@ bool MpvEngine::open(const QString &path)
 
     m_currentEntry = m_pendingEntry;
     m_open = true;
+    m_positionRequest = 0;
     m_heldPosition = 0;
     m_atStart = true;
     m_playFrom = 0;
@@ -906,6 +928,7 @@ void MpvEngine::close()
     m_playEnd.reset();
     m_seeking = Seeking::Idle;
     m_timePos.reset();
+    m_positionRequest = 0;
     m_eofReached = false;
     m_lastPlayed.reset();
     m_ended = false;
@@ -936,8 +959,16 @@ qint64 MpvEngine::position() const
             return rangeEnd();
         return std::min(rangeEnd() - 1, *m_lastPlayed + m_lastPlayedClock.elapsed());
     }
-    // Until mpv reports a position from where the last play started, that start.
-    qint64 position = m_seeking == Seeking::Idle && m_timePos ? *m_timePos : m_playFrom;
+    // What mpv reported last, run on by the clock while playing; until mpv reports a position
+    // from where the last play started, that start. The next report is asked for now.
+    qint64 position = m_playFrom;
+    if (m_seeking == Seeking::Idle) {
+        askPosition();
+        if (m_timePos) {
+            position =
+                *m_timePos + (m_paused ? 0 : std::min(m_lastPlayedClock.elapsed(), kRunOnMs));
+        }
+    }
     if (m_length > 0)
         position = std::min(position, m_length);
     return position;

@@ -35,12 +35,15 @@ class Synthesizer;
 // mpv runs its core on threads of its own; everything of this class runs on the thread that
 // owns it (the user-interface thread), and none of it waits for mpv's core: mpv is started
 // (mpv_create, mpv_initialize) and ended (mpv_terminate_destroy) on threads of their own, every
-// command and property change is sent asynchronously, and every status the engine reports
-// (position, pause, end, sound output, picture size) is a value mpv pushed (observed
-// properties and events). mpv's wake-up callback only queues a call of drainEvents() onto the
-// owning thread, which takes every pending event. The core may stop answering for as long as
-// the sound server does (a stopped or hung server: mpv waits for its answer to a pause or a
-// flush); the windows go on meanwhile, and what was sent takes effect once the server answers.
+// command and property change is sent asynchronously, and every status the engine reports is a
+// value mpv pushed: pause, end, sound output and picture size as observed properties, the
+// position as the answer to an asynchronous read that each report of it sends for the next
+// (observing it would wake the thread at every audio buffer, a dozen times a second), run on
+// by the clock while playing for at most a second. mpv's wake-up callback only queues a call
+// of drainEvents() onto the owning thread, which takes every pending event. The core may stop
+// answering for as long as the sound server does (a stopped or hung server: mpv waits for its
+// answer to a pause or a flush); the windows go on meanwhile, and what was sent takes effect once
+// the server answers.
 //
 // open() alone keeps its caller waiting, in a nested event loop fed by the same drain, until its
 // medium is loaded or has failed: the medium's length, tracks and chapters are read while mpv
@@ -159,12 +162,14 @@ private:
     // The loadfile of the medium open() waits for, on the current core.
     void sendLoad();
     // mpv's requests, all asynchronous, each counted until it is answered.
-    quint64 request(quint64 kind);
+    quint64 request(quint64 kind) const;
     void command(std::initializer_list<const char *> words, quint64 kind = 0);
     void setFlag(const char *name, bool value);
     void setText(const char *name, const QByteArray &value);
     void getProperty(const char *name, int format, quint64 kind);
     void seekTo(qint64 ms);
+    // Asks mpv for the position, unless an answer is still to come.
+    void askPosition() const;
     // Logs the video output and decoding mpv chose, once per change.
     void logVideoOutput();
     qint64 rangeEnd() const;
@@ -202,7 +207,7 @@ private:
     QThread *m_startThread = nullptr;
     std::shared_ptr<Retirements> m_retirements;
     QElapsedTimer m_clock;
-    quint64 m_requests = 0;
+    mutable quint64 m_requests = 0;
     Synthesizer *m_synthesizer = nullptr;
 
     // The open that waits.
@@ -246,8 +251,9 @@ private:
     // A seek sent and not yet done (its answer, then mpv's restart of playback).
     Seeking m_seeking = Seeking::Idle;
     quint64 m_seekRequest = 0;
-    // What mpv pushed last of the open medium.
+    // The position mpv reported last (and when: m_lastPlayedClock), and the request of the next.
     std::optional<qint64> m_timePos;
+    mutable quint64 m_positionRequest = 0;
     bool m_paused = true;
     bool m_eofReached = false;
     qint64 m_decodedWidth = 0;

@@ -135,10 +135,12 @@ bool isJoinedDate(const QString &date)
 // cannot split: that one is written as TYER itself.
 void keepFramesOf23(TagLib::ID3v2::Tag &tag)
 {
-    const TagLib::ID3v2::FrameList &years = tag.frameList("TDRC");
-    const QString year = years.isEmpty() ? QString() : fromTagLib(years.front()->toString());
+    // The year as the reader takes it: TDRC's values joined by "/".
+    Id3v2Fields held;
+    id3v2Values(tag, held);
+    const QString &year = held[Id3v2Year];
     const bool dateJoined = year.size() > 4;
-    if (!years.isEmpty() && !isJoinedDate(year)) {
+    if (!tag.frameList("TDRC").isEmpty() && !isJoinedDate(year)) {
         tag.removeFrames("TDRC");
         setText(tag, "TYER", year);
     }

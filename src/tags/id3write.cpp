@@ -161,25 +161,31 @@ void keepFramesOf23(TagLib::ID3v2::Tag &tag)
     }
 }
 
-// One-byte text that is not plain ASCII reads differently in every program (the code page
-// here, ISO-8859-1 elsewhere): the text frames kept from the old tag are written as UTF-16
-// then, as the edited ones are.
+// The encoding a kept frame is written in: one-byte text that is not plain ASCII reads
+// differently in every program (the code page here, ISO-8859-1 elsewhere), and an encoding
+// byte no version defines would be written back as it came, with the text lost: both are
+// written as UTF-16, as the edited frames are.
+template <typename Typed>
+void unicodeWhereNeeded(Typed *frame, const TagLib::String &text)
+{
+    const TagLib::String::Type encoding = frame->textEncoding();
+    const bool defined = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF16 ||
+                         encoding == TagLib::String::UTF16BE || encoding == TagLib::String::UTF8;
+    if (!defined || (encoding == TagLib::String::Latin1 && !isAscii(fromTagLib(text))))
+        frame->setTextEncoding(TagLib::String::UTF16);
+}
+
 void unicodeForOneByteText(TagLib::ID3v2::Tag &tag)
 {
     for (Frame *frame : tag.frameList()) {
-        if (auto *text = dynamic_cast<TextIdentificationFrame *>(frame)) {
-            if (text->textEncoding() == TagLib::String::Latin1 &&
-                !isAscii(fromTagLib(text->fieldList().toString(TagLib::String(" ")))))
-                text->setTextEncoding(TagLib::String::UTF16);
-        } else if (auto *comment = dynamic_cast<CommentsFrame *>(frame)) {
-            if (comment->textEncoding() == TagLib::String::Latin1 &&
-                !isAscii(fromTagLib(comment->description() + comment->text())))
-                comment->setTextEncoding(TagLib::String::UTF16);
-        } else if (auto *lyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame *>(frame)) {
-            if (lyrics->textEncoding() == TagLib::String::Latin1 &&
-                !isAscii(fromTagLib(lyrics->description() + lyrics->text())))
-                lyrics->setTextEncoding(TagLib::String::UTF16);
-        }
+        if (auto *text = dynamic_cast<TextIdentificationFrame *>(frame))
+            unicodeWhereNeeded(text, text->fieldList().toString(TagLib::String(" ")));
+        else if (auto *comment = dynamic_cast<CommentsFrame *>(frame))
+            unicodeWhereNeeded(comment, comment->description() + comment->text());
+        else if (auto *lyrics = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame *>(frame))
+            unicodeWhereNeeded(lyrics, lyrics->description() + lyrics->text());
+        else if (auto *url = dynamic_cast<UserUrlLinkFrame *>(frame))
+            unicodeWhereNeeded(url, url->description());
     }
 }
 

@@ -168,10 +168,11 @@ void keepFramesOf23(TagLib::ID3v2::Tag &tag)
 template <typename Typed>
 void unicodeWhereNeeded(Typed *frame, const TagLib::String &text)
 {
-    const TagLib::String::Type encoding = frame->textEncoding();
-    const bool defined = encoding == TagLib::String::Latin1 || encoding == TagLib::String::UTF16 ||
-                         encoding == TagLib::String::UTF16BE || encoding == TagLib::String::UTF8;
-    if (!defined || (encoding == TagLib::String::Latin1 && !isAscii(fromTagLib(text))))
+    // TagLib keeps the byte as it came in its enumeration: taken as a number, never as one
+    // of the enumeration's values.
+    const auto encoding = static_cast<unsigned>(frame->textEncoding());
+    const bool defined = encoding <= unsigned(TagLib::String::UTF8); // 0 to 3 in ID3v2
+    if (!defined || (encoding == unsigned(TagLib::String::Latin1) && !isAscii(fromTagLib(text))))
         frame->setTextEncoding(TagLib::String::UTF16);
 }
 

@@ -310,20 +310,39 @@ QByteArray renderId3v2(const Id3v2Fields &v2, QByteArrayView oldTag)
     const int version = parsed.version() == 4 ? 4 : 3;
     Id3v2Fields held;
     id3v2Values(tag, held);
+    std::array<bool, Id3v2Genre + 1> kept = {};
     for (int i = 0; i <= Id3v2Genre; ++i) {
         const auto field = Id3v2Field(i);
         const QString &value = v2[size_t(i)];
-        if (fresh || value.isEmpty() || !unchanged(field, value, held[size_t(i)]))
+        kept[size_t(i)] = !fresh && !value.isEmpty() && unchanged(field, value, held[size_t(i)]);
+        if (!kept[size_t(i)])
             setField(tag, field, value, version);
     }
     unicodeForOneByteText(tag);
     if (version == 3)
         keepFramesOf23(tag);
-    // The padding: with no room declared TagLib pads with its minimum, 1,024 bytes.
-    tag.header()->setTagSize(0);
-    const TagLib::ByteVector rendered =
-        tag.render(version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
-    return QByteArray(rendered.data(), qsizetype(rendered.size()));
+    const auto render = [&tag, version] {
+        // The padding: with no room declared TagLib pads with its minimum, 1,024 bytes.
+        tag.header()->setTagSize(0);
+        const TagLib::ByteVector rendered =
+            tag.render(version == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3);
+        return QByteArray(rendered.data(), qsizetype(rendered.size()));
+    };
+    QByteArray rendered = render();
+    // A kept frame TagLib does not write back (one its writer marked to be dropped from a
+    // changed tag) would lose a value the editor showed: such a field is written anew.
+    Id3v2Fields written;
+    id3v2Values(ParsedId3v2(rendered).tag(), written);
+    bool lost = false;
+    for (int i = 0; i <= Id3v2Genre; ++i) {
+        if (kept[size_t(i)] && written[size_t(i)] != held[size_t(i)]) {
+            setField(tag, Id3v2Field(i), v2[size_t(i)], version);
+            lost = true;
+        }
+    }
+    if (lost)
+        rendered = render();
+    return rendered;
 }
 
 bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1, QString *error,

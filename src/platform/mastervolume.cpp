@@ -104,6 +104,8 @@ struct MasterVolume::Private
     std::mutex mutex; // one call at a time
     pa_threaded_mainloop *loop = nullptr;
     pa_context *context = nullptr;
+    std::chrono::milliseconds timeout;
+    std::chrono::milliseconds holdOff;
     std::chrono::steady_clock::time_point holdOffUntil;
 
     bool run(Request &request);
@@ -135,13 +137,13 @@ bool MasterVolume::Private::run(Request &request)
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop);
     timeval deadline;
     pa_gettimeofday(&deadline);
-    pa_timeval_add(&deadline, std::chrono::microseconds(Timeout).count());
+    pa_timeval_add(&deadline, std::chrono::microseconds(timeout).count());
     pa_time_event *timer = api->time_new(api, &deadline, onTimeOut, &request);
 
     const bool done = connect(request) && exchange(request);
     if (!done && request.timedOut) {
         disconnect();
-        holdOffUntil = std::chrono::steady_clock::now() + HoldOff;
+        holdOffUntil = std::chrono::steady_clock::now() + holdOff;
     }
 
     api->time_free(timer);
@@ -203,8 +205,15 @@ void MasterVolume::Private::disconnect()
 }
 
 MasterVolume::MasterVolume()
-    : m_d(std::make_unique<Private>())
+    : MasterVolume(Timeout, HoldOff)
 {}
+
+MasterVolume::MasterVolume(std::chrono::milliseconds timeout, std::chrono::milliseconds holdOff)
+    : m_d(std::make_unique<Private>())
+{
+    m_d->timeout = timeout;
+    m_d->holdOff = holdOff;
+}
 
 MasterVolume::~MasterVolume()
 {

@@ -30,6 +30,9 @@ public:
     static constexpr std::chrono::milliseconds HoldOff{3000};
 
     MasterVolume();
+    // Other limits than the player's (tests show the time-out and the hold-off with short
+    // ones instead of waiting for the player's).
+    MasterVolume(std::chrono::milliseconds timeout, std::chrono::milliseconds holdOff);
     ~MasterVolume();
     MasterVolume(const MasterVolume &) = delete;
     MasterVolume &operator=(const MasterVolume &) = delete;

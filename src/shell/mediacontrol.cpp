@@ -333,7 +333,9 @@ QVariantMap MediaControl::metadata() const
     // The tags' length where the tag library reads one, else the length the engine gave.
     const qint64 lengthMs = m_taggedLengthMs > 0 ? m_taggedLengthMs : qint64(player.seek.max());
     data.insert(QStringLiteral("mpris:length"), lengthMs * 1000);
-    data.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(path).toString());
+    // A valid URI: spaces and characters beyond ASCII percent-encoded.
+    data.insert(QStringLiteral("xesam:url"),
+                QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     if (m_needs.lyricTexts) {
         const QStringList lines = m_needs.lyricTexts();
         if (!lines.isEmpty())

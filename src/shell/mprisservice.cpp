@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
-#include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -62,7 +61,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player: the transport.
-class PlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext
+class PlayerAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -120,11 +119,15 @@ public slots:
     {
         m_control.SetPosition(trackId.path(), position);
     }
-    void OpenUri(const QString &uri)
+    // The call's message comes as the last argument: QtDBus gives an adaptor no context of its
+    // own (QDBusContext reaches only the registered object), so the refusal is sent on it.
+    void OpenUri(const QString &uri, const QDBusMessage &message)
     {
-        if (!m_control.OpenUri(uri) && calledFromDBus())
-            sendErrorReply(QDBusError::NotSupported,
-                           QStringLiteral("Only local files (file://) are opened."));
+        if (m_control.OpenUri(uri))
+            return;
+        message.setDelayedReply(true);
+        QDBusConnection::sessionBus().send(message.createErrorReply(
+            QDBusError::NotSupported, QStringLiteral("Only local files (file://) are opened.")));
     }
 
 signals:

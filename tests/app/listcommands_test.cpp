@@ -13,28 +13,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace zirbel;
+using zirbel::test::whenModal;
 
 namespace {
-
-// Answers the next modal dialog once it is on show.
-void whenModal(std::function<void(QWidget *)> answer)
-{
-    QTimer::singleShot(0, [answer = std::move(answer)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            whenModal(answer);
-            return;
-        }
-        answer(modal);
-    });
-}
 
 void choose(QWidget *modal, const QString &file, QStringList *offered)
 {

@@ -5,7 +5,6 @@
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -47,17 +46,15 @@ QString killFolder()
                                            : QString();
 }
 
-// Every file under folder, relative to it, sorted.
-QStringList filesUnder(const QString &folder)
+// The writes whose temporary file gets its name only once it is finished, one system call
+// before it is renamed over the old file (QSaveFile's unnamed temporary file); the tag
+// writer's temporary file has its name from the start and is taken up by the next write.
+bool hasNamingWindow(StoredWrite write)
 {
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
+    return write != StoredWrite::Tags;
 }
+// Of the kills, how many may land in that system call.
+constexpr int kMostNamedLeftovers = 5;
 
 using Contents = std::map<QString, QByteArray>;
 
@@ -202,6 +199,7 @@ TEST_P(KillTest, EveryKillLeavesTheOldOrTheNewFiles)
     int mixed = 0;
     int killed = 0;
     QStringList leftBehind;
+    int namedLeftovers = 0;
     for (int k = 0; k < kKills; ++k) {
         restore();
         const qint64 moment = moments(random);
@@ -241,17 +239,25 @@ TEST_P(KillTest, EveryKillLeavesTheOldOrTheNewFiles)
             extra.removeOne(file);
         // A kill in the one system call between naming the finished temporary file and
         // renaming it over the old one leaves it under NAME.XXXXXX: harmless (the old file is
-        // whole), and no write removes it, since a name of that form may be the user's.
+        // whole), and no write removes it, since a name of that form may be the user's. Only
+        // the writes through QSaveFile have that window (their temporary file has no name
+        // until it is finished), and it is so short that few kills land in it.
+        int named = 0;
         for (const QString &file : written) {
-            const QRegularExpression named(QRegularExpression::anchoredPattern(
+            const QRegularExpression form(QRegularExpression::anchoredPattern(
                 QRegularExpression::escape(file) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
             for (qsizetype i = extra.size() - 1; i >= 0; --i) {
-                if (named.match(extra[i]).hasMatch()) {
-                    leftBehind << extra[i];
-                    QFile::remove(folder + u'/' + extra.takeAt(i));
-                }
+                if (!form.match(extra[i]).hasMatch())
+                    continue;
+                ++named;
+                EXPECT_TRUE(hasNamingWindow(write))
+                    << extra[i] << " left by a write that names no finished file, after "
+                    << where();
+                leftBehind << extra[i];
+                QFile::remove(folder + u'/' + extra.takeAt(i));
             }
         }
+        namedLeftovers += named > 0;
         if (!extra.isEmpty()) {
             leftBehind += extra;
             // The next write takes up what the kill left: afterwards the folder holds its
@@ -273,6 +279,8 @@ TEST_P(KillTest, EveryKillLeavesTheOldOrTheNewFiles)
     // The kills fell before and after the files were replaced, and so on the moment too.
     EXPECT_GT(allOld, 0);
     EXPECT_GT(allNew, 0);
+    EXPECT_LE(namedLeftovers, kMostNamedLeftovers)
+        << "finished temporary files were left by more kills than the one system call explains";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, KillTest, ::testing::ValuesIn(kStoredWrites),

@@ -3,6 +3,7 @@
 // link changes nothing.
 #include "platform/textcodec.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -21,20 +22,9 @@ using namespace zirbel::test;
 
 namespace {
 
-// playerctl's answer for the player, trimmed; empty when it failed. With two players
-// running, the first one holds the plain name.
-QString ctl(const QStringList &arguments)
-{
-    QByteArray out;
-    if (!runTool(QStringLiteral("playerctl"),
-                 QStringList{QStringLiteral("--player=zirbel")} + arguments, &out, 10000))
-        return {};
-    return QString::fromUtf8(out).trimmed();
-}
-
 QString title()
 {
-    return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")});
+    return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")});
 }
 
 class HandOffEndToEnd : public ::testing::Test
@@ -107,8 +97,8 @@ TEST_F(HandOffEndToEnd, ASecondStartWithAFileHandsItToThePlayerThatRuns)
     std::printf("the second start ended after %lld ms\n", static_cast<long long>(took));
 
     EXPECT_TRUE(waitUntil([] { return title() == QStringLiteral("second song"); })) << title();
-    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Playing"));
-    EXPECT_LT(ctl({QStringLiteral("position")}).toDouble(), 2.5) << "plays from the start";
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+    EXPECT_LT(playerctl({QStringLiteral("position")}).toDouble(), 2.5) << "plays from the start";
 
     // An M3U list replaces the list, its duplicates removed, and its first entry plays.
     const QString list = m_media.filePath(QStringLiteral("two.m3u"));
@@ -129,7 +119,7 @@ TEST_F(HandOffEndToEnd, ASecondStartWithoutAFileBringsTheMinimisedPlayerBack)
     ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
 
     ASSERT_TRUE(xdotool({QStringLiteral("windowminimize"), *window}));
-    ASSERT_TRUE(waitUntil([&] { return !isViewable(*window); }));
+    ASSERT_TRUE(waitUntil([&] { return isHidden(*window); }));
     EXPECT_TRUE(secondStartEnds({}));
     EXPECT_TRUE(waitUntil([&] { return isViewable(*window); }));
     EXPECT_TRUE(player.terminate());
@@ -185,12 +175,12 @@ TEST_F(HandOffEndToEnd, APeerWritingNonsenseToTheLinkChangesNothing)
         peer.disconnectFromServer();
     }
     // The player answers at once and still plays its own song.
-    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
     QThread::msleep(500);
     EXPECT_EQ(title(), QStringLiteral("第一首"));
     EXPECT_TRUE(typeKey(*window, QStringLiteral("space")));
     EXPECT_TRUE(
-        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Paused"); }));
+        waitUntil([] { return playerctl({QStringLiteral("status")}) == QLatin1String("Paused"); }));
     // And a proper hand-off still reaches it.
     EXPECT_TRUE(secondStartEnds({m_second}));
     EXPECT_TRUE(waitUntil([] { return title() == QStringLiteral("second song"); })) << title();
@@ -215,8 +205,8 @@ TEST_F(HandOffEndToEnd, WithoutAStoredVolumeTheFirstPlayLeavesTheMasterVolumeAlo
     PlayerProcess player(m_folder, {m_first});
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
-    ASSERT_TRUE(
-        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Playing"); }));
+    ASSERT_TRUE(waitUntil(
+        [] { return playerctl({QStringLiteral("status")}) == QLatin1String("Playing"); }));
     QThread::msleep(300);
     EXPECT_TRUE(volume().contains(" 40%")) << volume().constData();
     EXPECT_TRUE(player.terminate());

@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/soundserver.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -45,17 +45,6 @@ bool copyTree(const QString &from, const QString &to)
             return false;
     }
     return true;
-}
-
-// Every file under folder, relative to it.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << QDir(folder).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 class InstalledEndToEnd : public ::testing::Test
@@ -180,14 +169,9 @@ TEST_F(InstalledEndToEnd, KeepsItsStateInTheUsersFoldersAndLoadsTheUsersSkin)
         PlayerProcess player(S("zirbel"), {song});
         ASSERT_TRUE(player.start());
         ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QList<SinkInput> mine = sinkInputsOf(player.pid());
-                return !mine.isEmpty() && !mine.first().corked;
-            },
-            8000))
-            << "plays " << player.errorOutput().constData();
-        QThread::msleep(1000);
+        ASSERT_TRUE(waitForPlaying(player.pid())) << "plays " << player.errorOutput().constData();
+        // The saved position is the slider's, a 500 ms timer tick behind the playing.
+        ASSERT_TRUE(waitUntil([] { return reportedPosition() >= 2.0; }, 20000));
         ASSERT_TRUE(player.terminate()) << player.errorOutput().constData();
     }
     const QString options = settings("option.ini");

@@ -3,10 +3,14 @@
 // takes the timing shifts from its own menu, and keeps its associations in lyric.rml; a
 // medium without one shows the LRC file named like it, never saved as an association.
 #include "platform/textcodec.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
+#include "support/soundserver.h"
 #include "support/testsupport.h"
 
 #include <QColor>
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 using namespace zirbel::test;
@@ -100,30 +105,10 @@ protected:
     QString media(const QString &name) const { return m_media.filePath(name); }
     QString rml() const { return m_folder.file(QStringLiteral("lyric.rml")); }
 
-    static QImage grab(const QString &window)
-    {
-        QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("screen.png"));
-        if (!screenshot(shot))
-            return {};
-        return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(windowGeometry(window));
-    }
-
-    static void keep(const QImage &picture, const QString &name)
-    {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-    }
-
-    // 歌词SHOW from the command menu that Alt+F opens on the main window: the fourth item
-    // from the end.
+    // 歌词SHOW from the command menu.
     static std::optional<QString> showLyricWindow(PlayerProcess &player, const QString &main)
     {
-        if (!altKey(main, QStringLiteral("f")))
-            return std::nullopt;
-        QThread::msleep(300);
-        if (!pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                        QStringLiteral("Up"), QStringLiteral("Return")}))
+        if (!chooseCommand(main, QStringLiteral("showlyric")))
             return std::nullopt;
         return player.waitForWindow(QStringLiteral("Form6"));
     }
@@ -155,18 +140,12 @@ protected:
         return second.start() && second.waitForExit(10000, &code) && code == 0;
     }
 
-    // An item of the lyric window's own menu, opened by a right click on the window:
-    // `downs` presses of the Down key reach it.
-    static bool lyricMenu(PlayerProcess &player, const QString &window, int downs)
+    // An item of the lyric window's own menu, opened by a right click on the window.
+    static bool lyricMenu(PlayerProcess &player, const QString &window, const char *item)
     {
-        if (!clickAt(window, QPoint(60, 30), 3) ||
-            !player.waitForWindow(QStringLiteral("lyricfile"), 5000))
-            return false;
-        QStringList keys;
-        for (int i = 0; i < downs; ++i)
-            keys << QStringLiteral("Down");
-        keys << QStringLiteral("Return");
-        return pressKeys(keys);
+        return clickAt(window, QPoint(60, 30), 3) &&
+               player.waitForWindow(QStringLiteral("lyricfile"), 5000) &&
+               pressKeys(menuKeys(zirbel::menus::lyricFileMenu(), QLatin1String(item)));
     }
 
     // Waits for the highlight to be as wide as a line of `characters` characters.
@@ -175,7 +154,7 @@ protected:
         std::optional<Highlight> seen;
         waitUntil(
             [&] {
-                seen = highlightIn(grab(window));
+                seen = highlightIn(windowImage(window));
                 return seen && seen->width() >= from && seen->width() <= to;
             },
             12000);
@@ -218,31 +197,35 @@ TEST_F(LyricsEndToEnd, ShowsTheSungLineCentredAndTakesTheShiftsFromItsMenu)
     const auto second = waitForLine(lyric, kFiveLine[0], kFiveLine[1]);
     ASSERT_TRUE(second.has_value()) << "the five-character line is highlighted";
     QThread::msleep(400); // the strip's easing has ended
-    const QImage shown = grab(lyric);
+    const QImage shown = windowImage(lyric);
     const auto centred = highlightIn(shown);
     ASSERT_TRUE(centred.has_value());
     EXPECT_NEAR(centred->middle(), shown.height() / 2, 4);
     EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), kBack);
-    keep(shown, QStringLiteral("lyric-lines"));
+    keepScreenshot(shown, QStringLiteral("lyric-lines"));
 
-    // Paused before the third line (at 00:12): 提前一秒, pressed as often as the pause
-    // leaves it short of the position, highlights it early.
+    // Paused before the third line (at 00:12), the second one stays highlighted. Each
+    // 提前一秒 shows the lyric a second earlier: the third line is highlighted after as many
+    // presses as the pause is whole seconds short of 12 s, rounded up, and not one sooner.
     ASSERT_TRUE(typeKey(lyric, QStringLiteral("space")));
-    QThread::msleep(800);
-    const auto paused = highlightIn(grab(lyric));
-    ASSERT_TRUE(paused.has_value());
-    ASSERT_LE(paused->width(), kFiveLine[1]) << "still the second line when paused";
-    bool third = false;
-    for (int presses = 0; presses < 10 && !third; ++presses) {
-        ASSERT_TRUE(lyricMenu(player, lyric, 6)); // 提前一秒
-        QThread::msleep(700);                     // a tick moves the highlight
-        const auto now = highlightIn(grab(lyric));
-        third = now && now->width() >= kNineLine[0];
-    }
-    EXPECT_TRUE(third) << "the third line is highlighted before its time";
+    ASSERT_TRUE(waitForCorked(player.pid()));
+    const double paused = reportedPosition();
+    ASSERT_GE(paused, 3.0);
+    ASSERT_LT(paused, 12.0);
+    const int presses = int(std::ceil(12.0 - paused));
+    const auto thirdShown = [&] {
+        const auto now = highlightIn(windowImage(lyric));
+        return now && now->width() >= kNineLine[0];
+    };
+    for (int i = 1; i < presses; ++i)
+        ASSERT_TRUE(lyricMenu(player, lyric, "lyricprew"));
+    EXPECT_FALSE(waitUntil(thirdShown, 1500))
+        << presses - 1 << " presses, paused at " << paused << " s: still the second line";
+    ASSERT_TRUE(lyricMenu(player, lyric, "lyricprew"));
+    EXPECT_TRUE(waitUntil(thirdShown)) << presses << " presses, paused at " << paused << " s";
 
     // 关闭 from its menu: hidden, and lyric.rml written in the code page with CR LF.
-    ASSERT_TRUE(lyricMenu(player, lyric, 11));
+    ASSERT_TRUE(lyricMenu(player, lyric, "lyricquit"));
     EXPECT_TRUE(waitUntil([&] { return readFile(rml()) == toAnsi(song + u'|' + lrc) + "\r\n"; }))
         << readFile(rml()).constData();
     EXPECT_TRUE(player.terminate());
@@ -263,11 +246,11 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
         ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
         const QString &lyric = windows->lyric;
         QThread::msleep(1500); // the banner scrolls in
-        keep(grab(lyric), QStringLiteral("lyric-banner"));
-        EXPECT_FALSE(highlightIn(grab(lyric)).has_value()) << "no lyric yet: the banner";
+        keepScreenshot(windowImage(lyric), QStringLiteral("lyric-banner"));
+        EXPECT_FALSE(highlightIn(windowImage(lyric)).has_value()) << "no lyric yet: the banner";
 
         // 关联歌词: the file dialog takes the path typed into its name box.
-        ASSERT_TRUE(lyricMenu(player, lyric, 1));
+        ASSERT_TRUE(lyricMenu(player, lyric, "lyricrelat"));
         ASSERT_TRUE(player.waitForWindow(QStringLiteral("CommonDialog1")).has_value());
         QThread::msleep(300);
         ASSERT_TRUE(typeText(lrc));
@@ -306,7 +289,7 @@ TEST_F(LyricsEndToEnd, ShowsLyricsFoundBesideOrInTagsAndSavesNone)
     // The GB18030 file beside the song, its lines in step with the sound.
     EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value());
     EXPECT_TRUE(waitForLine(lyric, kFiveLine[0], kFiveLine[1]).has_value());
-    keep(grab(lyric), QStringLiteral("lyric-found-beside"));
+    keepScreenshot(windowImage(lyric), QStringLiteral("lyric-found-beside"));
 
     // A song whose USLT frame holds LRC text, handed to the running player.
     const QString tagged = media(QStringLiteral("标签.mp3"));
@@ -333,14 +316,14 @@ TEST_F(LyricsEndToEnd, ShowsLyricsFoundBesideOrInTagsAndSavesNone)
     std::optional<Highlight> header;
     EXPECT_TRUE(waitUntil(
         [&] {
-            shown = grab(lyric);
+            shown = windowImage(lyric);
             header = highlightIn(shown);
             return header && header->width() > kFiveLine[1] &&
                    normalLinesBelow(shown, header->bottom) == 3;
         },
         12000))
         << "the header highlighted above three lines";
-    keep(shown, QStringLiteral("lyric-untimed-tags"));
+    keepScreenshot(shown, QStringLiteral("lyric-untimed-tags"));
 
     ASSERT_TRUE(altQ(main));
     int code = -1;

@@ -4,6 +4,7 @@
 // Screenshots of the video window and of the opened menus are kept in screenshots/.
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
@@ -12,12 +13,16 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using namespace zirbel::test;
 using zirbel::platform::ReadIni;
@@ -30,11 +35,43 @@ const QString kReturn = QStringLiteral("Return");
 
 QStringList downs(int n)
 {
-    QStringList keys;
-    for (int i = 0; i < n; ++i)
-        keys << kDown;
-    return keys;
+    return QStringList(n, kDown);
 }
+
+// A run of pixel rows of a picture, first and last.
+using Band = std::pair<int, int>;
+
+// The runs of pixel rows whose pixels between the columns x0 and x1 are not all the
+// picture's ground (its most frequent colour), inside a frame of 3 pixels: in a menu, the
+// rows of its captions, or of its check marks.
+std::vector<Band> bands(const QImage &picture, int x0, int x1)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            ++counts[picture.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    }
+    std::vector<Band> found;
+    bool inside = false;
+    for (int y = 3; y < picture.height() - 3; ++y) {
+        bool marked = false;
+        for (int x = x0; x < x1 && !marked; ++x)
+            marked = picture.pixel(x, y) != ground;
+        if (marked && !inside)
+            found.push_back({y, y});
+        if (marked)
+            found.back().second = y;
+        inside = marked;
+    }
+    return found;
+}
+
+// Where the check column of a menu ends and the captions begin.
+constexpr int kCheckColumnEnd = 22;
 
 class MenusEndToEnd : public ::testing::Test
 {
@@ -108,7 +145,7 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     // 视窗 > 按比例伸展视频 from the main popup: the picture keeps its 4:3 shape in a wide
     // window, with black bars at its sides.
     ASSERT_TRUE(openMainPopup(*video));
-    ASSERT_TRUE(pressKeys(downs(9) << kRight << downs(3) << kReturn));
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::fileMenu(), QStringLiteral("percentsize"))));
     ASSERT_TRUE(waitUntil([&] { return saved("window", "window") == QLatin1String("True"); }));
     ASSERT_TRUE(xdotool(
         {QStringLiteral("windowsize"), *video, QStringLiteral("640"), QStringLiteral("240")}));
@@ -125,15 +162,13 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     // 视窗 > 隐藏播放 hides the window; 显示视窗, the only item that is not grey then,
     // shows it again, chosen from the command tree that Alt+F opens on the main window.
     ASSERT_TRUE(openMainPopup(*video));
-    ASSERT_TRUE(pressKeys(downs(9) << kRight << downs(2) << kReturn));
-    EXPECT_TRUE(waitUntil([&] { return !isViewable(*video); }));
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::fileMenu(), QStringLiteral("hideplay"))));
+    EXPECT_TRUE(waitUntil([&] { return isHidden(*video); }));
     const auto main = player.waitForWindow();
     ASSERT_TRUE(main.has_value());
-    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
-    QThread::msleep(500);
-    // The command tree has no list menu: its video submenu is the eighth row that can be
-    // chosen; inside it the disabled 全屏 and 恢复 rows are passed over.
-    ASSERT_TRUE(pressKeys(downs(8) << kRight << kReturn));
+    // The grey 全屏 and 恢复 rows are passed over.
+    ASSERT_TRUE(chooseCommand(*main, QStringLiteral("hideplay"),
+                              {QStringLiteral("full"), QStringLiteral("wsize")}));
     EXPECT_TRUE(waitUntil([&] { return isViewable(*video); }));
     EXPECT_TRUE(player.terminate());
     // The log names the output mpv chose.
@@ -159,9 +194,7 @@ TEST_F(MenusEndToEnd, MainPopupOnThePicturePlaysTheNextEntry)
 
     ASSERT_TRUE(openMainPopup(*video));
     keepScreenshot(screenImage(), QStringLiteral("main-popup"));
-    // 添加, 打开, 媒体文件列表, then (播放 is grey while playing) 暂停, 前进, 后退,
-    // 上一首 and 下一首.
-    ASSERT_TRUE(pressKeys(downs(8) << kReturn));
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::fileMenu(), QStringLiteral("down")))); // 下一首
     EXPECT_TRUE(waitUntil([&] { return windowName(*video) == clips[1]; })) << windowName(*video);
     EXPECT_TRUE(player.terminate());
 }
@@ -186,9 +219,27 @@ TEST_F(MenusEndToEnd, AltLListsFortyEntriesWithTheCurrentCheckedAndPlaysTheChose
         ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));
     ASSERT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("曲03")); }));
 
+    const QStringList windows = visibleWindowsOf(*main);
     ASSERT_TRUE(altKey(*main, QStringLiteral("l")));
-    QThread::msleep(600);
-    keepScreenshot(screenImage(), QStringLiteral("list-menu"));
+    const auto menu = waitForNewWindow(*main, windows);
+    ASSERT_TRUE(menu.has_value()) << "the list menu opens";
+    QImage shown;
+    std::vector<Band> marked;
+    std::vector<Band> captions;
+    // Once drawn: one row carries a mark in the check column, the third caption's row.
+    EXPECT_TRUE(waitUntil([&] {
+        shown = windowImage(*menu);
+        marked = bands(shown, 3, kCheckColumnEnd);
+        captions = bands(shown, kCheckColumnEnd + 6, shown.width() - 20);
+        return marked.size() == 1 && captions.size() > 30;
+    })) << marked.size()
+        << " marked rows, " << captions.size() << " captions";
+    keepScreenshot(shown, QStringLiteral("list-menu"));
+    ASSERT_EQ(marked.size(), 1u);
+    ASSERT_GT(captions.size(), 3u);
+    EXPECT_TRUE(marked[0].first <= captions[2].second && captions[2].first <= marked[0].second)
+        << "the mark spans rows " << marked[0].first << "-" << marked[0].second
+        << ", the third caption " << captions[2].first << "-" << captions[2].second;
     ASSERT_TRUE(pressKeys(downs(12) << kReturn));
     EXPECT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("曲12")); }))
         << windowName(*main);

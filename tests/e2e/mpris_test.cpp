@@ -1,7 +1,9 @@
 // The real player driven through the desktop's media controls: playerctl on the session's
 // private bus.
 #include "platform/textcodec.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -20,25 +22,9 @@ using namespace zirbel::test;
 
 namespace {
 
-// playerctl's answer for the player, trimmed; empty when it failed.
-QString ctl(const QStringList &arguments)
-{
-    QByteArray out;
-    if (!runTool(QStringLiteral("playerctl"),
-                 QStringList{QStringLiteral("--player=zirbel")} + arguments, &out, 10000))
-        return {};
-    return QString::fromUtf8(out).trimmed();
-}
-
 double seconds(const QString &text)
 {
     return text.toDouble();
-}
-
-bool corked(qint64 pid, bool yes)
-{
-    const QList<SinkInput> mine = sinkInputsOf(pid);
-    return !mine.isEmpty() && mine.first().corked == yes;
 }
 
 class MprisEndToEnd : public ::testing::Test
@@ -58,7 +44,7 @@ protected:
 TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
 {
     // The first song's title is in its tag; the second has none and goes by its file name.
-    const QString tagged = m_media.filePath(QStringLiteral("01 track.mp3"));
+    const QString tagged = m_media.filePath(QStringLiteral("01 晴天.mp3"));
     ASSERT_TRUE(runTool(QStringLiteral("ffmpeg"),
                         {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -76,54 +62,59 @@ TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
     const auto window = player.waitForWindow();
     ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("status")}) == QLatin1String("Playing");
-    })) << ctl({QStringLiteral("status")})
+        return playerctl({QStringLiteral("status")}) == QLatin1String("Playing");
+    })) << playerctl({QStringLiteral("status")})
         << player.errorOutput().constData();
 
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
               QStringLiteral("晴天"));
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
               QStringLiteral("周杰伦"));
-    EXPECT_NEAR(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
-                30000000, 100000);
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
-              QUrl::fromLocalFile(tagged).toString());
+    EXPECT_NEAR(
+        playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
+        30000000, 100000);
+    // A valid URI: the space and the Chinese name percent-encoded (the temporary folder's
+    // path holds only characters a URI keeps as they are).
+    ASSERT_EQ(QUrl::toPercentEncoding(m_media.path(), "/"), m_media.path().toUtf8());
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}),
+              QStringLiteral("file://") + m_media.path() +
+                  QStringLiteral("/01%20%E6%99%B4%E5%A4%A9.mp3"));
 
     // Pause and play as the pause and play commands do: the sound stream corks and resumes.
-    ctl({QStringLiteral("play-pause")});
-    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), true); }));
-    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Paused"));
+    playerctl({QStringLiteral("play-pause")});
+    EXPECT_TRUE(waitForCorked(player.pid()));
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Paused"));
     // A position set while paused is read back exactly.
-    ctl({QStringLiteral("position"), QStringLiteral("7")});
-    EXPECT_DOUBLE_EQ(seconds(ctl({QStringLiteral("position")})), 7.0);
-    ctl({QStringLiteral("play-pause")});
-    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), false); }));
+    playerctl({QStringLiteral("position"), QStringLiteral("7")});
+    EXPECT_DOUBLE_EQ(seconds(playerctl({QStringLiteral("position")})), 7.0);
+    playerctl({QStringLiteral("play-pause")});
+    EXPECT_TRUE(waitForPlaying(player.pid()));
     QThread::msleep(600);
-    const double running = seconds(ctl({QStringLiteral("position")}));
+    const double running = seconds(playerctl({QStringLiteral("position")}));
     EXPECT_GT(running, 7.3);
     EXPECT_LT(running, 10.0);
 
     // Next and previous change the track, and the window's title follows.
-    ctl({QStringLiteral("next")});
+    playerctl({QStringLiteral("next")});
     EXPECT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
                QStringLiteral("第二首");
     }));
     EXPECT_TRUE(waitUntil([&] { return windowName(*window).startsWith(QStringLiteral("第二首")); }))
         << windowName(*window);
-    ctl({QStringLiteral("previous")});
+    playerctl({QStringLiteral("previous")});
     EXPECT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
                QStringLiteral("晴天");
     }));
 
     // A pause pressed in the window is the desktop's pause too.
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
     EXPECT_TRUE(
-        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Paused"); }));
+        waitUntil([] { return playerctl({QStringLiteral("status")}) == QLatin1String("Paused"); }));
 
     // An arrow key's jump reaches a follower as Seeked: paused, only jumps move the position.
-    ctl({QStringLiteral("position"), QStringLiteral("3")});
+    playerctl({QStringLiteral("position"), QStringLiteral("3")});
     QProcess follow;
     follow.start(QStringLiteral("playerctl"),
                  {QStringLiteral("--player=zirbel"), QStringLiteral("--follow"),
@@ -147,18 +138,24 @@ TEST_F(MprisEndToEnd, PlayerctlDrivesThePlayerAndSeesWhatTheWindowDoes)
     // no local file is refused and changes nothing.
     const QString third = m_media.filePath(QStringLiteral("第三 #3.mp3"));
     ASSERT_TRUE(makeTone(third, 20, 880));
-    EXPECT_TRUE(
-        ctl({QStringLiteral("open"), QStringLiteral("http://example.com/x.mp3")}).isEmpty());
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
-              QStringLiteral("晴天"));
-    ctl({QStringLiteral("open"), QUrl::fromLocalFile(third).toString(QUrl::FullyEncoded)});
+    EXPECT_FALSE(openUri(QStringLiteral("http://example.com/x.mp3")))
+        << "the player answers the open of a web address with an error";
+    EXPECT_FALSE(waitUntil(
+        [] {
+            return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) !=
+                   QStringLiteral("晴天");
+        },
+        2000))
+        << "the refused open changed the track";
+    EXPECT_TRUE(openUri(QUrl::fromLocalFile(third).toString(QUrl::FullyEncoded)));
     EXPECT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}) ==
                QStringLiteral("第三 #3");
     }));
-    EXPECT_EQ(ctl({QStringLiteral("status")}), QStringLiteral("Playing"));
-    EXPECT_FALSE(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:trackid")}).isEmpty());
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong() /
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
+    EXPECT_FALSE(
+        playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:trackid")}).isEmpty());
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong() /
                   100000,
               200);
 
@@ -181,17 +178,18 @@ TEST_F(MprisEndToEnd, AFlacFilesVorbisCommentsNameItWhileTheWindowShowsItsFileNa
     const auto window = player.waitForWindow();
     ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("status")}) == QLatin1String("Playing");
+        return playerctl({QStringLiteral("status")}) == QLatin1String("Playing");
     })) << player.errorOutput().constData();
 
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
               QStringLiteral("夜 曲"));
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}),
               QStringLiteral("歌手 甲"));
-    EXPECT_EQ(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:album")}),
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:album")}),
               QStringLiteral("十一月"));
-    EXPECT_NEAR(ctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
-                30000000, 100000);
+    EXPECT_NEAR(
+        playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toLongLong(),
+        30000000, 100000);
     EXPECT_TRUE(waitUntil([&] {
         return windowName(*window).startsWith(QStringLiteral("07 无题 * "));
     })) << windowName(*window);
@@ -212,21 +210,17 @@ TEST_F(MprisEndToEnd, TheMetadataCarriesTheLinesOfTheLyricTheWindowShows)
     ASSERT_TRUE(player.start());
     const auto window = player.waitForWindow();
     ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
-    ASSERT_TRUE(
-        waitUntil([] { return ctl({QStringLiteral("status")}) == QLatin1String("Playing"); }));
+    ASSERT_TRUE(waitUntil(
+        [] { return playerctl({QStringLiteral("status")}) == QLatin1String("Playing"); }));
     // No lyric window, no lines.
-    EXPECT_TRUE(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}).isEmpty());
+    EXPECT_TRUE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}).isEmpty());
 
-    // 歌词SHOW from the command menu that Alt+F opens: the fourth item from the end.
-    ASSERT_TRUE(altKey(*window, QStringLiteral("f")));
-    QThread::msleep(300);
-    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                           QStringLiteral("Up"), QStringLiteral("Return")}));
+    ASSERT_TRUE(chooseCommand(*window, QStringLiteral("showlyric")));
     ASSERT_TRUE(player.waitForWindow(QStringLiteral("Form6")).has_value());
     EXPECT_TRUE(waitUntil([] {
-        return ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}) ==
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}) ==
                QStringLiteral("第一行\n第二行");
-    })) << ctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")});
+    })) << playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")});
     EXPECT_TRUE(player.terminate());
 }
 
@@ -242,8 +236,10 @@ TEST_F(MprisEndToEnd, WithoutASessionBusThePlayerPlaysAndSaysNothing)
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     ASSERT_TRUE(started);
     ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
-    EXPECT_TRUE(waitUntil([&] { return corked(player.pid(), false); }));
-    EXPECT_TRUE(ctl({QStringLiteral("status")}).isEmpty()) << "no player on the session's bus";
+    EXPECT_TRUE(waitForPlaying(player.pid()));
+    bool found = true;
+    playerctl({QStringLiteral("status")}, &found);
+    EXPECT_FALSE(found) << "no player on the session's bus";
     EXPECT_TRUE(player.terminate());
     const QByteArray said = player.errorOutput();
     EXPECT_FALSE(said.contains("DBus") || said.contains("D-Bus")) << said.constData();

@@ -3,19 +3,21 @@
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/soundserver.h"
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace zirbel::test;
 using zirbel::platform::ReadIni;
@@ -36,20 +38,6 @@ protected:
     }
 
     QString media(const QString &name) const { return m_media.filePath(name); }
-
-    // Waits until the player's stream plays (present and not corked).
-    static bool waitForPlaying(qint64 pid, int timeoutMs = 8000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < timeoutMs) {
-            const QList<SinkInput> mine = sinkInputsOf(pid);
-            if (!mine.isEmpty() && !mine.first().corked)
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
 
     QString saved(const char *section, const char *key) const
     {
@@ -72,7 +60,9 @@ TEST_F(PlaybackEndToEnd, PlaysAnMp3WhosePathHasSpacesAndChineseCharacters)
     ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid())) << player.errorOutput().constData();
     EXPECT_GT(sinkLoudness(1000), 1000.0) << "the tone reaches the sound server";
-    QThread::msleep(1000);
+    // The position saved at the exit is the position slider's, which the 500 ms timer moves:
+    // the player is closed a second and a half after the position it must at least show.
+    ASSERT_TRUE(waitUntil([] { return reportedPosition() >= 3.0; }, 20000));
     ASSERT_TRUE(player.terminate());
 
     // The position had advanced when the player was closed, and the list holds the song.
@@ -92,45 +82,13 @@ TEST_F(PlaybackEndToEnd, ShowsAVideoInsideTheVideoWindowAndPlaysItsSound)
     const auto video = player.waitForWindow(QStringLiteral("Form2"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid()));
-    QThread::msleep(1000);
-
-    QByteArray geometry;
-    ASSERT_TRUE(runTool(QStringLiteral("xdotool"),
-                        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), *video},
-                        &geometry));
-    int x = 0, y = 0, width = 0, height = 0;
-    for (const QByteArray &line : geometry.split('\n')) {
-        const QList<QByteArray> kv = line.split('=');
-        if (kv.size() != 2)
-            continue;
-        const int v = kv[1].toInt();
-        if (kv[0] == "X")
-            x = v;
-        else if (kv[0] == "Y")
-            y = v;
-        else if (kv[0] == "WIDTH")
-            width = v;
-        else if (kv[0] == "HEIGHT")
-            height = v;
-    }
-    ASSERT_GT(width, 100);
-    ASSERT_GT(height, 100);
-
-    QTemporaryDir shots;
-    const QString shot = shots.filePath(QStringLiteral("screen.png"));
-    ASSERT_TRUE(screenshot(shot));
-    const QImage image(shot);
-    // The test picture's colour bars fill the window: count bright pixels inside it.
-    int bright = 0;
-    int total = 0;
-    for (int py = y + 5; py < y + height - 5; py += 7) {
-        for (int px = x + 5; px < x + width - 5; px += 7) {
-            ++total;
-            if (QColor(image.pixel(px, py)).value() > 100)
-                ++bright;
-        }
-    }
-    EXPECT_GT(bright, total / 3) << bright << " of " << total;
+    const QRect place = windowGeometry(*video);
+    ASSERT_GT(place.width(), 100);
+    ASSERT_GT(place.height(), 100);
+    // The test picture's colour bars fill the window.
+    EXPECT_TRUE(waitUntil([&] {
+        return brightShare(screenImage(), place.adjusted(5, 5, -5, -5)) > 0.5;
+    })) << brightShare(screenImage(), place.adjusted(5, 5, -5, -5));
     EXPECT_TRUE(player.terminate());
 }
 
@@ -146,24 +104,26 @@ TEST_F(PlaybackEndToEnd, PlaysAMidiFileWrittenByTheTestWithPauseAndSeek)
     ASSERT_TRUE(waitForPlaying(player.pid())) << player.errorOutput().constData();
     EXPECT_GT(sinkLoudness(1000), 30.0) << "the notes reach the sound server";
 
-    // Paused, the stream corks; ten steps forward (2 % of 20 s each) move the position 4 s on,
-    // and Play goes on from there.
+    // Paused, the stream corks and only jumps move the position: ten steps forward (2 % of
+    // 20 s each) move it 4 s on, and Play goes on from there.
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
-    EXPECT_TRUE(waitUntil([&] {
-        const QList<SinkInput> mine = sinkInputsOf(player.pid());
-        return !mine.isEmpty() && mine.first().corked;
-    }));
+    ASSERT_TRUE(waitForCorked(player.pid()));
+    const double paused = reportedPosition();
+    ASSERT_GE(paused, 0);
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(typeKey(*window, QStringLiteral("Right")));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(reportedPosition() - (paused + 4)) < 0.05; }))
+        << reportedPosition() << " after " << paused;
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
     ASSERT_TRUE(waitForPlaying(player.pid()));
-    QThread::msleep(1000);
+    EXPECT_TRUE(waitUntil([&] { return reportedPosition() > paused + 6; }, 15000))
+        << reportedPosition();
     ASSERT_TRUE(player.terminate());
 
     EXPECT_EQ(saved("history", "max").toInt(), 20000) << "the length of the song";
-    const int time = saved("history", "time").toInt();
-    EXPECT_GE(time, 5000) << "the jump and the playing after it";
-    EXPECT_LT(time, 9000);
+    // The saved position (the slider's, a timer tick behind) shows the jump and the playing
+    // after it.
+    EXPECT_GT(saved("history", "time").toInt(), int((paused + 4.5) * 1000));
 }
 
 TEST_F(PlaybackEndToEnd, AMissingStartFileLeavesThePlayerEmptyAndRunning)
@@ -194,12 +154,15 @@ TEST_F(PlaybackEndToEnd, PlaysTheFirstEntryOfAListGivenOnTheCommandLine)
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(player.waitForWindow().has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid()));
-    QThread::msleep(1500);
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+              QStringLiteral("一"));
+    const double start = reportedPosition();
+    ASSERT_GE(start, 0);
+    EXPECT_LT(start, 4.5) << "played from its start, not from the saved 5 s";
+    ASSERT_TRUE(waitUntil([] { return reportedPosition() >= 2.5; }, 20000));
     ASSERT_TRUE(player.terminate());
     EXPECT_EQ(saved("history", "listnow"), QStringLiteral("0"));
-    const int time = saved("history", "time").toInt();
-    EXPECT_GE(time, 1000);
-    EXPECT_LT(time, 5000);
+    EXPECT_GE(saved("history", "time").toInt(), 1000);
 }
 
 } // namespace

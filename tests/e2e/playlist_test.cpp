@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/mediatypes.h"
 #include "platform/textcodec.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <utility>
 
 using namespace zirbel::test;
 using zirbel::platform::fromAnsi;
@@ -48,9 +50,20 @@ QStringList savedList(const ProgramFolder &folder)
     return lines;
 }
 
-QImage grab(const QString &window)
+// The row of the count label in the main window of the skin Graphite: the label ends at
+// 4830 twips on the row at 765 twips, right of the time label (which ends at 1455).
+const QRect kCountRow(100, 49, 223, 16);
+
+// The count label's picture once it stays the same.
+QImage countLabel(const QString &main)
 {
-    return screenImage().copy(windowGeometry(window));
+    QImage now;
+    QImage before;
+    waitUntil([&] {
+        before = std::exchange(now, windowImage(main).copy(kCountRow));
+        return !now.isNull() && now == before;
+    });
+    return now;
 }
 
 // Types a path into the file dialog or folder chooser that the player opened, and takes it.
@@ -77,12 +90,8 @@ bool nowPlaying(PlayerProcess &player, const QString &main, const QString &name)
                    playing(player.pid());
         },
         20000);
-    if (!seen) {
-        QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("screen.png"));
-        if (screenshot(shot))
-            keepScreenshot(QImage(shot), QStringLiteral("not-playing-") + name);
-    }
+    if (!seen)
+        keepScreen(QStringLiteral("not-playing-") + name);
     return seen;
 }
 
@@ -135,20 +144,38 @@ TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
         EXPECT_EQ(savedList(folder), QStringList{three});
     }
 
+    // The count label showing "1 / 3": a player of its own started with a list of three.
+    QImage oneOfThree;
+    {
+        ProgramFolder other;
+        ASSERT_TRUE(other.isValid());
+        const QString threeList = media.filePath(QStringLiteral("three.m3u"));
+        ASSERT_TRUE(writeFile(threeList, zirbel::platform::toAnsi(
+                                             QStringList{a, b, c}.join(QStringLiteral("\r\n")))));
+        PlayerProcess reference(other, {threeList});
+        ASSERT_TRUE(reference.start());
+        const auto main = reference.waitForWindow();
+        ASSERT_TRUE(main.has_value()) << reference.errorOutput().constData();
+        ASSERT_TRUE(nowPlaying(reference, *main, QStringLiteral("甲"))) << windowName(*main);
+        oneOfThree = countLabel(*main);
+        ASSERT_TRUE(reference.terminate());
+    }
+
     // x: the folder's media replace the list, the folder's own files before its subfolder's.
     PlayerProcess player(folder);
     ASSERT_TRUE(player.start());
     const auto main = player.waitForWindow();
     ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    EXPECT_NE(countLabel(*main), oneOfThree) << "the label shows no list of three yet";
     ASSERT_TRUE(typeKey(*main, QStringLiteral("x")));
     choose(player, albums);
     ASSERT_TRUE(waitUntil([&] {
         const QString name = windowName(*main);
         return name.startsWith(QStringLiteral("甲 * ")) || name.startsWith(QStringLiteral("乙 * "));
     })) << windowName(*main);
-    // The count label shows "1 / 3" (kept for a person to look at).
-    QThread::msleep(1200);
-    keepScreenshot(grab(*main), QStringLiteral("main-after-folder"));
+    // The count label shows "1 / 3".
+    EXPECT_TRUE(waitUntil([&] { return countLabel(*main) == oneOfThree; }));
+    keepScreenshot(windowImage(*main), QStringLiteral("main-after-folder"));
 
     ASSERT_TRUE(altQ(*main));
     ASSERT_TRUE(player.waitForExit(20000));
@@ -395,19 +422,13 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(nowPlaying(player, *main, name(0))) << windowName(*main);
 
-    // The playlist window from the command menu (Alt+F): 列表, the seventh item from the
-    // end, then its second item.
-    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
-    QThread::msleep(300);
-    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                           QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                           QStringLiteral("Up"), QStringLiteral("Right"), QStringLiteral("Down"),
-                           QStringLiteral("Return")}));
+    // The playlist window from the command menu.
+    ASSERT_TRUE(chooseCommand(*main, QStringLiteral("editlist")));
     const auto window = player.waitForWindow(QStringLiteral("Form4"));
     ASSERT_TRUE(window.has_value()) << "the playlist window shows";
     EXPECT_EQ(windowName(*window), QStringLiteral("Zirbel_MusicList"));
     QThread::msleep(800);
-    const QImage shown = grab(*window);
+    const QImage shown = windowImage(*window);
     keepScreenshot(shown, QStringLiteral("playlist-20000"));
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), kListBack);
@@ -432,14 +453,13 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     QThread::msleep(120);
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     QThread::msleep(500);
-    keepScreenshot(grab(*window), QStringLiteral("playlist-after-drag"));
+    keepScreenshot(windowImage(*window), QStringLiteral("playlist-after-drag"));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }))
         << "the entry playing keeps playing";
     EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
 
     // The first and sixth entries marked (a click, a Ctrl click), then removed from the
-    // list window's menu: Ctrl with the right button keeps the marks; the fifth item from
-    // the menu's end removes the selected entries.
+    // list window's menu: Ctrl with the right button keeps the marks.
     ASSERT_TRUE(press(*window, rows->centre(0), {QStringLiteral("click"), QStringLiteral("1")}));
     QThread::msleep(300);
     ASSERT_TRUE(press(*window, rows->centre(5),
@@ -449,10 +469,10 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
     ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
-    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                           QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")}));
+    ASSERT_TRUE(
+        pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("DelselectMusic"))));
     QThread::msleep(800);
-    keepScreenshot(grab(*window), QStringLiteral("playlist-after-remove"));
+    keepScreenshot(windowImage(*window), QStringLiteral("playlist-after-remove"));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
     EXPECT_TRUE(windowName(*main).startsWith(name(2))) << windowName(*main);
 

@@ -1,10 +1,12 @@
 // The real player driven by keys, menus and its boxes: the list search (f), the disk search
 // (g) with its cancel, and deleting and renaming media from the playlist window.
 #include "platform/textcodec.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/soundserver.h"
 #include "support/testsupport.h"
 
@@ -64,15 +66,6 @@ protected:
         return main;
     }
 
-    // A screenshot of the screen kept in screenshots/ for a person to look at.
-    static QString savedScreenshot(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        const QString path = QStringLiteral("screenshots/search-") + name + QStringLiteral(".png");
-        screenshot(path);
-        return path;
-    }
-
     // Types the text into the input box that the last key opened, as a person does, and
     // presses Return; with a name, a screenshot of the box is kept first.
     static bool answer(PlayerProcess &player, const QString &text, const QString &shot = {})
@@ -82,35 +75,27 @@ protected:
             return false;
         QThread::msleep(200);
         if (!shot.isEmpty())
-            savedScreenshot(shot);
+            keepScreen(QStringLiteral("search-") + shot);
         return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *box}) &&
                pressKeys({QStringLiteral("ctrl+a")}) && typeText(text) &&
                pressKeys({QStringLiteral("Return")});
     }
 
-    // The playlist window through the command menu: 列表, then 显示媒体文件列表窗口.
+    // The playlist window through the command menu.
     static std::optional<QString> showPlaylist(PlayerProcess &player, const QString &main)
     {
-        if (!altKey(main, QStringLiteral("f")))
-            return std::nullopt;
-        QThread::msleep(300);
-        QStringList keys(7, QStringLiteral("Up"));
-        keys << QStringLiteral("Right") << QStringLiteral("Down") << QStringLiteral("Return");
-        if (!pressKeys(keys))
+        if (!chooseCommand(main, QStringLiteral("editlist")))
             return std::nullopt;
         return player.waitForWindow(QStringLiteral("Form4"));
     }
 
-    // An item of the playlist window's menu for its first entry: a right click on the entry,
-    // then `downs` presses of Down.
-    static bool firstEntryMenu(const QString &playlist, int downs)
+    // An item of the playlist window's menu for its first entry, opened by a right click on
+    // the entry.
+    static bool firstEntryMenu(PlayerProcess &player, const QString &playlist, const char *item)
     {
-        if (!clickAt(playlist, QPoint(40, 6), 3))
-            return false;
-        QThread::msleep(400);
-        QStringList keys(downs, QStringLiteral("Down"));
-        keys << QStringLiteral("Return");
-        return pressKeys(keys);
+        return clickAt(playlist, QPoint(40, 6), 3) &&
+               player.waitForWindow(QStringLiteral("MusicList"), 5000) &&
+               pressKeys(menuKeys(zirbel::menus::musicListMenu(), QLatin1String(item)));
     }
 
     // The list the player saved at its exit.
@@ -171,13 +156,14 @@ TEST_F(SearchEndToEnd, ADiskSearchCancelledThroughGKeepsWhatItFound)
     ASSERT_TRUE(question.has_value()) << "the search still runs: g asks whether to cancel it";
     QThread::msleep(200);
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
-    savedScreenshot(QStringLiteral("cancel-question"));
+    keepScreen(QStringLiteral("search-cancel-question"));
     ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
     EXPECT_TRUE(
         waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("歌曲 qzxj")); }, 20000))
         << windowName(*main).toStdString();
     EXPECT_FALSE(player.waitForWindow(QStringLiteral("MsgBox"), 1000).has_value())
         << "no message after a cancel";
+    EXPECT_TRUE(player.running());
     ASSERT_TRUE(player.terminate());
     EXPECT_EQ(savedList(), QStringList{found});
 }
@@ -194,9 +180,9 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
     const auto playlist = showPlaylist(player, *main);
     ASSERT_TRUE(playlist.has_value());
     QThread::msleep(500);
-    savedScreenshot(QStringLiteral("playlist-before"));
+    keepScreen(QStringLiteral("search-playlist-before"));
 
-    ASSERT_TRUE(firstEntryMenu(*playlist, 6)); // 重命名
+    ASSERT_TRUE(firstEntryMenu(player, *playlist, "RnameMusic"));
     ASSERT_TRUE(answer(player, QStringLiteral("renamed")));
     const QString renamed = m_media.filePath(QStringLiteral("renamed.mp3"));
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(renamed); }));
@@ -205,15 +191,15 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
         << windowName(*main).toStdString();
     EXPECT_TRUE(playing(player.pid())) << "the renamed medium plays on";
 
-    ASSERT_TRUE(firstEntryMenu(*playlist, 7)); // 删除媒体文件
+    ASSERT_TRUE(firstEntryMenu(player, *playlist, "DeleMusic"));
     const auto question = player.waitForWindow(QStringLiteral("MsgBox"));
     ASSERT_TRUE(question.has_value());
     QThread::msleep(200);
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
-    savedScreenshot(QStringLiteral("delete-question"));
+    keepScreen(QStringLiteral("search-delete-question"));
     ASSERT_TRUE(pressKeys({QStringLiteral("y")}));
     EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(renamed); }));
-    const QString trash = qEnvironmentVariable("HOME") + QStringLiteral("/.local/share/Trash/");
+    const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/");
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("files/renamed.mp3")));
     const QByteArray info = readFile(trash + QStringLiteral("info/renamed.mp3.trashinfo"));
     EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(renamed, "/") +
@@ -222,7 +208,7 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
     EXPECT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("two")); }))
         << windowName(*main).toStdString();
     QThread::msleep(600);
-    savedScreenshot(QStringLiteral("playlist-after-delete"));
+    keepScreen(QStringLiteral("search-playlist-after-delete"));
     ASSERT_TRUE(player.terminate());
     EXPECT_EQ(savedList(), songs.mid(1));
 }

@@ -3,15 +3,16 @@
 #include "platform/inifile.h"
 #include "platform/mediatypes.h"
 #include "platform/units.h"
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
+#include "support/skinlook.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -96,42 +97,10 @@ protected:
                        QLatin1String(key));
     }
 
-    // The window as the screen shows it, without the window manager's frame.
-    static QImage grab(const QString &window)
-    {
-        QByteArray info;
-        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &info);
-        const auto field = [&info](const char *name) {
-            const qsizetype at = info.indexOf(name);
-            return at < 0 ? 0
-                          : info.mid(at + qsizetype(qstrlen(name)))
-                                .split('\n')
-                                .first()
-                                .trimmed()
-                                .toInt();
-        };
-        const QRect place(field("Absolute upper-left X:"), field("Absolute upper-left Y:"),
-                          field("Width:"), field("Height:"));
-        QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("screen.png"));
-        if (!screenshot(shot))
-            return {};
-        return QImage(shot).convertToFormat(QImage::Format_RGB32).copy(place);
-    }
-    static void keep(const QImage &picture, const QString &name)
-    {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-    }
-
-    // The options command from the command menu (Alt+F, third item from the end).
+    // The options command from the command menu.
     static std::optional<QString> openOptions(PlayerProcess &player, const QString &main)
     {
-        if (!altKey(main, QStringLiteral("f")))
-            return std::nullopt;
-        QThread::msleep(300);
-        if (!pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                        QStringLiteral("Return")}))
+        if (!chooseCommand(main, QStringLiteral("options")))
             return std::nullopt;
         return player.waitForWindow(QStringLiteral("Form3"));
     }
@@ -152,30 +121,44 @@ TEST_F(SettingsEndToEnd, TheOptionsCommandShowsEveryPageAndASkinClickAppliesAtOn
     ASSERT_TRUE(dialog.has_value()) << player.errorOutput().constData();
     EXPECT_EQ(windowName(*dialog), QStringLiteral("Zirbel_参数设置"));
 
-    // Each page by its label, kept for a person to look at.
-    QImage previous;
+    // Each page by its label, kept for a person to look at: the page area (right of the
+    // labels) shows another picture for each, and the first page's again on a revisit.
+    const auto pageArea = [&] {
+        const QImage dialogNow = windowImage(*dialog);
+        return dialogNow.copy(QRect(zirbel::platform::twipsToPixels(1680), 0,
+                                    dialogNow.width() - zirbel::platform::twipsToPixels(1680),
+                                    dialogNow.height()));
+    };
+    QList<QImage> pages;
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(clickAt(*dialog, pageLabel(i)));
-        QThread::msleep(300);
-        const QImage page = grab(*dialog);
-        keep(page, QStringLiteral("settings-page-%1").arg(i));
-        EXPECT_NE(page, previous) << "page " << i << " shows";
-        previous = page;
+        QImage page;
+        EXPECT_TRUE(waitUntil([&] {
+            page = pageArea();
+            return !page.isNull() && !pages.contains(page);
+        })) << "page "
+            << i << " shows a picture of its own";
+        keepScreenshot(windowImage(*dialog), QStringLiteral("settings-page-%1").arg(i));
+        pages << page;
     }
+    ASSERT_TRUE(clickAt(*dialog, pageLabel(0)));
+    EXPECT_TRUE(waitUntil([&] { return pageArea() == pages.first(); }))
+        << "the first page looks as it did";
 
-    // The skin page: a click on the other skin loads it at once, the dialog still open.
-    const QString before = saved("skin", "logo");
-    const QImage look = grab(*main);
+    // The skin page: a click on the other skin (Linen, second of the sorted list) loads it at
+    // once, the dialog still open: its name saved and its pictures on the main window.
+    ASSERT_TRUE(clickAt(*dialog, pageLabel(4)));
     ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120, 120, 3855, 300)));
-    QThread::msleep(200);
     ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120, 120, 3855, 300) + QPoint(0, 18)));
-    EXPECT_TRUE(waitUntil([&] { return saved("skin", "logo") != before; })) << before;
-    EXPECT_TRUE(waitUntil([&] { return grab(*main) != look; }));
+    EXPECT_TRUE(waitUntil([&] { return saved("skin", "logo") == QLatin1String("Linen"); }))
+        << saved("skin", "logo");
+    const SkinLook linen(m_folder, QStringLiteral("Linen"));
+    EXPECT_TRUE(waitUntil([&] { return linen.shows(windowImage(*main), 0, 0); }));
     EXPECT_TRUE(isViewable(*dialog));
 
     // OK hides the dialog and saves what it shows.
     ASSERT_TRUE(clickAt(*dialog, kOk));
-    EXPECT_TRUE(waitUntil([&] { return !isViewable(*dialog); }));
+    EXPECT_TRUE(waitUntil([&] { return isHidden(*dialog); }));
     EXPECT_EQ(saved("menu", "count"), QStringLiteral("30"));
     // A first start ticks no file type, so OK registers none.
     EXPECT_EQ(saved("list", "list"), QString());
@@ -201,7 +184,7 @@ TEST_F(SettingsEndToEnd, OkWithTypesTickedMakesThePlayerTheDesktopsDefaultAndCle
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("5")}));
     QThread::msleep(300);
-    keep(grab(*dialog), QStringLiteral("settings-types-scrolled"));
+    keepScreenshot(windowImage(*dialog), QStringLiteral("settings-types-scrolled"));
     ASSERT_TRUE(clickAt(*dialog, kOk));
     // Select all takes every type, the old ones and today's.
     for (const char *type : {"audio/mpeg", "audio/flac", "video/x-matroska"}) {
@@ -243,13 +226,13 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
     // The minimise button hides the window; a click on its icon brings it back, and so
     // does a second start of the program.
     ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
-    ASSERT_TRUE(waitUntil([&] { return !isViewable(*main); }));
+    ASSERT_TRUE(waitUntil([&] { return isHidden(*main); }));
     ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
     EXPECT_TRUE(waitUntil([&] { return isViewable(*main); }));
     EXPECT_TRUE(waitUntil(
         [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
     ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
-    ASSERT_TRUE(waitUntil([&] { return !isViewable(*main); }));
+    ASSERT_TRUE(waitUntil([&] { return isHidden(*main); }));
     {
         PlayerProcess second(m_folder);
         ASSERT_TRUE(second.start());
@@ -277,9 +260,9 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
     // brings the dialog forward first.
     ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), *dialog}));
     QThread::msleep(300);
-    keep(grab(*dialog), QStringLiteral("settings-presence"));
+    keepScreenshot(windowImage(*dialog), QStringLiteral("settings-presence"));
     ASSERT_TRUE(clickAt(*dialog, kOk));
-    EXPECT_TRUE(waitUntil([&] { return !isViewable(*dialog); }));
+    EXPECT_TRUE(waitUntil([&] { return isHidden(*dialog); }));
     EXPECT_TRUE(trayIcon(player.pid()).has_value());
     EXPECT_FALSE(hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
     EXPECT_TRUE(player.terminate());

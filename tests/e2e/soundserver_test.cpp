@@ -2,6 +2,7 @@
 // PulseAudio daemon killed by its PID and started again on the same socket.
 #include "support/desktop.h"
 #include "support/headlesssession.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -17,17 +18,6 @@
 using namespace zirbel::test;
 
 namespace {
-
-// The position the player shows, in seconds, as the desktop's media controls read it; -1
-// when it cannot be read.
-double shownPosition()
-{
-    QByteArray out;
-    if (!runTool(QStringLiteral("playerctl"),
-                 {QStringLiteral("--player=zirbel"), QStringLiteral("position")}, &out, 10000))
-        return -1;
-    return out.trimmed().toDouble();
-}
 
 bool titled(const QString &window, const char *name)
 {
@@ -60,9 +50,9 @@ TEST(SoundServerLoss, PlaysOnSilentlyStaysResponsiveAndSoundsAgainWhenTheServerI
 
     // Gone: the medium plays on by the clock, silent, and the position shown runs on.
     ASSERT_TRUE(session->killSoundServer());
-    const double lost = shownPosition();
-    EXPECT_TRUE(waitUntil([&] { return shownPosition() > lost + 1.5; }))
-        << lost << " then " << shownPosition();
+    const double lost = reportedPosition();
+    EXPECT_TRUE(waitUntil([&] { return reportedPosition() > lost + 1.5; }))
+        << lost << " then " << reportedPosition();
 
     // The window reacts at once: Next opens the second entry with no server to play into,
     // the volume keys' master volume calls find no server, and Previous goes back.
@@ -72,8 +62,8 @@ TEST(SoundServerLoss, PlaysOnSilentlyStaysResponsiveAndSoundsAgainWhenTheServerI
         ASSERT_TRUE(typeKey(*window, QLatin1String(key)));
     ASSERT_TRUE(typeKey(*window, QStringLiteral("z")));
     EXPECT_TRUE(titled(*window, "one")) << windowName(*window);
-    const double reopened = shownPosition();
-    EXPECT_TRUE(waitUntil([&] { return shownPosition() > reopened + 1; }))
+    const double reopened = reportedPosition();
+    EXPECT_TRUE(waitUntil([&] { return reportedPosition() > reopened + 1; }))
         << "the entry opened without a server plays on the clock";
 
     // Back: the same sink on the same socket. The sound returns by itself while the medium
@@ -87,11 +77,11 @@ TEST(SoundServerLoss, PlaysOnSilentlyStaysResponsiveAndSoundsAgainWhenTheServerI
     // And Play, after a pause, starts again on the new server without a restart.
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
     EXPECT_TRUE(waitUntil([&] { return corked(player.pid()); })) << "Space pauses";
-    const double paused = shownPosition();
+    const double paused = reportedPosition();
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); })) << "Space plays";
-    EXPECT_TRUE(waitUntil([&] { return shownPosition() > paused + 1; }))
-        << paused << " then " << shownPosition();
+    EXPECT_TRUE(waitUntil([&] { return reportedPosition() > paused + 1; }))
+        << paused << " then " << reportedPosition();
     EXPECT_GT(sinkLoudness(1000), 100.0);
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();
 }

@@ -2,6 +2,7 @@
 // open none of them stays above it, and once it is closed they are on top again. Leaving
 // and rejoining the band never costs the video window its picture: hidden and shown again
 // afterwards it still shows the video (the engine's window lives inside it).
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
@@ -85,11 +86,6 @@ std::optional<QString> otherWindow(qint64 pid, const QStringList &known)
     return std::nullopt;
 }
 
-QStringList downs(int n)
-{
-    return QStringList(n, QStringLiteral("Down"));
-}
-
 // The middle of the window shows the test video's colour bars.
 bool showsPicture(const QString &window)
 {
@@ -115,10 +111,8 @@ TEST(StackingEndToEnd, NoWindowOfThePlayerStaysAboveAMessageBox)
     ASSERT_TRUE(waitUntil([&] { return above(*main) && above(*video); }));
     EXPECT_TRUE(waitUntil([&] { return showsPicture(*video); }));
 
-    // 关于(Zirbel)... from the command tree Alt+F opens: the second row from its end.
-    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
-    QThread::msleep(500);
-    ASSERT_TRUE(pressKeys({QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")}));
+    // 关于(Zirbel)... from the command menu.
+    ASSERT_TRUE(chooseCommand(*main, QStringLiteral("about")));
     std::optional<QString> box;
     ASSERT_TRUE(waitUntil([&] {
         return (box = otherWindow(player.pid(), {*main, *video})).has_value();
@@ -128,11 +122,15 @@ TEST(StackingEndToEnd, NoWindowOfThePlayerStaysAboveAMessageBox)
     EXPECT_FALSE(above(*video));
     const QList<qulonglong> order = stacking();
     const qsizetype boxAt = order.indexOf(topLevelOf(*box));
+    const qsizetype mainAt = order.indexOf(topLevelOf(*main));
+    const qsizetype videoAt = order.indexOf(topLevelOf(*video));
+    // Each found in the stack first: a window missing from it is below nothing.
     ASSERT_GE(boxAt, 0);
-    EXPECT_LT(order.indexOf(topLevelOf(*main)), boxAt);
-    EXPECT_LT(order.indexOf(topLevelOf(*video)), boxAt);
-    QDir().mkpath(QStringLiteral("screenshots"));
-    keepScreenshot(screenImage(), QStringLiteral("message-box-over-on-top-windows"));
+    ASSERT_GE(mainAt, 0);
+    ASSERT_GE(videoAt, 0);
+    EXPECT_LT(mainAt, boxAt);
+    EXPECT_LT(videoAt, boxAt);
+    keepScreen(QStringLiteral("message-box-over-on-top-windows"));
 
     // Closed, the two windows are on top again.
     ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
@@ -144,17 +142,16 @@ TEST(StackingEndToEnd, NoWindowOfThePlayerStaysAboveAMessageBox)
     QThread::msleep(500);
     ASSERT_TRUE(
         xdotool({QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("700")}));
-    ASSERT_TRUE(
-        pressKeys(downs(9) << QStringLiteral("Right") << downs(2) << QStringLiteral("Return")));
-    ASSERT_TRUE(waitUntil([&] { return !isViewable(*video); }));
-    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
-    QThread::msleep(500);
-    ASSERT_TRUE(pressKeys(downs(8) << QStringLiteral("Right") << QStringLiteral("Return")));
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::fileMenu(), QStringLiteral("hideplay"))));
+    ASSERT_TRUE(waitUntil([&] { return isHidden(*video); }));
+    // With the window hidden, its 全屏 and 恢复 rows are grey.
+    ASSERT_TRUE(chooseCommand(*main, QStringLiteral("hideplay"),
+                              {QStringLiteral("full"), QStringLiteral("wsize")}));
     ASSERT_TRUE(waitUntil([&] { return isViewable(*video); }));
     EXPECT_TRUE(waitUntil([&] { return above(*video); }));
     EXPECT_TRUE(waitUntil([&] { return showsPicture(*video); }))
         << player.errorOutput().constData();
-    keepScreenshot(screenImage(), QStringLiteral("video-window-on-top-shown-again"));
+    keepScreen(QStringLiteral("video-window-on-top-shown-again"));
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();
 }
 

@@ -1,6 +1,7 @@
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
@@ -29,10 +30,7 @@ TEST(Startup, ShowsTheMainWindowAndEndsCleanlyOnSigterm)
 
     // The window really is on the screen: the screenshot is not all black where it sits
     // (a window without a window manager sits at 0,0).
-    QTemporaryDir shots;
-    const QString shot = shots.filePath(QStringLiteral("screen.png"));
-    ASSERT_TRUE(screenshot(shot));
-    const QImage image(shot);
+    const QImage image = screenImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_NE(image.pixelColor(10, 10), QColor(Qt::black));
 

@@ -1,16 +1,17 @@
 // The tag editor of the real player: files tagged by other taggers open in it from the
 // command menu, a person types into it and presses Update, and the other taggers read the
 // player's tag back while the audio stays byte for byte and the song plays on.
+#include "support/commandmenu.h"
 #include "support/desktop.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
+#include "support/screen.h"
 #include "support/soundserver.h"
 #include "support/testsupport.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -113,28 +114,10 @@ protected:
         return path;
     }
 
-    static bool waitForPlaying(qint64 pid, int timeoutMs = 8000)
-    {
-        return waitUntil(
-            [pid] {
-                const QList<SinkInput> mine = sinkInputsOf(pid);
-                return !mine.isEmpty() && !mine.first().corked;
-            },
-            timeoutMs);
-    }
-
-    // 媒体文件信息 from the 列表 submenu of the command menu that Alt+F opens on the main
-    // window: the seventh item from the end of the menu, then the submenu's first.
+    // 媒体文件信息 from the 列表 submenu of the command menu.
     static std::optional<QString> openEditor(PlayerProcess &player, const QString &main)
     {
-        if (!altKey(main, QStringLiteral("f")))
-            return std::nullopt;
-        QThread::msleep(300);
-        QStringList keys;
-        for (int i = 0; i < 7; ++i)
-            keys << QStringLiteral("Up");
-        keys << QStringLiteral("Right") << QStringLiteral("Return");
-        if (!pressKeys(keys))
+        if (!chooseCommand(main, QStringLiteral("musicinfo")))
             return std::nullopt;
         return player.waitForWindow(QStringLiteral("Form5"));
     }
@@ -147,23 +130,9 @@ protected:
 
     static void keep(const QString &window, const QString &name)
     {
-        QTemporaryDir dir;
-        const QString shot = dir.filePath(QStringLiteral("screen.png"));
-        ASSERT_TRUE(screenshot(shot));
-        QDir().mkpath(QStringLiteral("screenshots"));
-        const QImage picture = QImage(shot).copy(windowGeometry(window));
-        EXPECT_FALSE(picture.isNull());
-        picture.save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
-    }
-
-    // The playing position in seconds, as the desktop's media controls report it.
-    static double playingPosition()
-    {
-        QByteArray out;
-        if (!runTool(QStringLiteral("playerctl"),
-                     {QStringLiteral("--player=zirbel"), QStringLiteral("position")}, &out, 10000))
-            return -1;
-        return out.trimmed().toDouble();
+        const QImage picture = windowImage(window);
+        ASSERT_FALSE(picture.isNull());
+        keepScreenshot(picture, name);
     }
 
     ProgramFolder m_folder;
@@ -233,7 +202,7 @@ TEST_P(TaggersEndToEnd, ThePlayingFileIsEditedAndOtherTaggersReadItBack)
 
     ASSERT_TRUE(typeInto(*editor, kAlbumBox, QStringLiteral("New Album 2")));
     QThread::msleep(200);
-    const double reached = playingPosition();
+    const double reached = reportedPosition();
     ASSERT_GT(reached, 2.0);
     const QByteArray old = readFile(song);
     ASSERT_TRUE(clickAt(*editor, kUpdateButton));
@@ -260,7 +229,7 @@ TEST_P(TaggersEndToEnd, ThePlayingFileIsEditedAndOtherTaggersReadItBack)
     // The song plays on from where it was, not from its start.
     ASSERT_TRUE(waitForPlaying(player.pid()));
     QThread::msleep(500);
-    EXPECT_GE(playingPosition(), reached);
+    EXPECT_GE(reportedPosition(), reached);
     ASSERT_TRUE(player.terminate());
 }
 
@@ -409,26 +378,18 @@ TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked
     ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid()));
 
-    // 显示媒体文件列表窗口, the second item of the 列表 submenu.
-    ASSERT_TRUE(altKey(*main, QStringLiteral("f")));
-    QThread::msleep(300);
-    QStringList keys;
-    for (int i = 0; i < 7; ++i)
-        keys << QStringLiteral("Up");
-    keys << QStringLiteral("Right") << QStringLiteral("Down") << QStringLiteral("Return");
-    ASSERT_TRUE(pressKeys(keys));
+    ASSERT_TRUE(chooseCommand(*main, QStringLiteral("editlist")));
     const auto playlist = player.waitForWindow(QStringLiteral("Form4"));
     ASSERT_TRUE(playlist.has_value()) << "the playlist window did not open";
     QThread::msleep(300);
 
     // A click on the second entry makes it the caret entry (a right click does not move the
-    // caret); a right click pops up the window's menu, whose second item is 媒体文件信息.
+    // caret); a right click pops up the window's menu, with 媒体文件信息.
     ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22)));
     QThread::msleep(300);
     ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22), 3));
-    QThread::msleep(400);
-    ASSERT_TRUE(
-        pressKeys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("MusicinFos"))));
     const auto editor = player.waitForWindow(QStringLiteral("Form5"));
     ASSERT_TRUE(editor.has_value()) << "the tag editor did not open from the playlist window";
     QThread::msleep(300);

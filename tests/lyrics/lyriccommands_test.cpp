@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,23 +31,10 @@
 
 using namespace zirbel;
 using zirbel::test::readFile;
+using zirbel::test::whenModal;
 using zirbel::test::writeFile;
 
 namespace {
-
-// Answers the next modal dialog once it is up.
-void whenModal(std::function<void(QWidget *)> answer)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            poll->deleteLater();
-            poll->stop();
-            answer(modal);
-        }
-    });
-    poll->start(20);
-}
 
 const lyrics::ColorRef kFore = lyrics::colorRef(0xC0, 0xC0, 0xC0);
 const lyrics::ColorRef kNow = lyrics::colorRef(0xFF, 0xD0, 0x40);
@@ -383,7 +369,11 @@ TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
     EXPECT_FALSE(w.Label1[2]->isBold()) << "with a bold font the highlighted line is regular";
     EXPECT_TRUE(w.Label1[1]->isBold());
 
-    // A cancelled colour dialog keeps the colour, and the setting is written all the same.
+    // A cancelled colour dialog keeps the colour, and the setting is written all the same:
+    // the key emptied first, the colour the window shows comes back into it.
+    ASSERT_TRUE(zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+                                           QStringLiteral("nowcolor"), QString()));
+    ASSERT_EQ(written("nowcolor"), QString());
     whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     item(QStringLiteral("lyricfontcolor"))->trigger();
     EXPECT_EQ(written("nowcolor"), lyrics::colorText(kNow));

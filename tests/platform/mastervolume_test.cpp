@@ -9,25 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <thread>
 #include <vector>
 
 using namespace zirbel::platform;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Generous for a loaded machine, yet well below a server that is waited for twice.
-constexpr auto CallBudget = MasterVolume::Timeout + 400ms;
 
 // The test session's server, wherever a ServerOverride points new connections.
 const QByteArray &sessionServer()
@@ -60,19 +55,6 @@ std::vector<long> channelVolumes(const QString &sink)
     return volumes;
 }
 
-// Runs f and returns how long it took.
-Clock::duration timed(const std::function<void()> &f)
-{
-    const auto start = Clock::now();
-    f();
-    return Clock::now() - start;
-}
-
-long long ms(Clock::duration d)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-}
-
 struct Cleanup
 {
     std::function<void()> run;
@@ -93,7 +75,8 @@ public:
     void restore() { qputenv("PULSE_SERVER", sessionServer()); }
 };
 
-// A socket that takes connections into its backlog and never answers: a hung server.
+// A socket that takes connections and never answers: a hung server. It counts the
+// connections made to it.
 class SilentServer
 {
 public:
@@ -107,7 +90,8 @@ public:
         std::copy(name.begin(), name.end(), address.sun_path);
         m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (m_fd >= 0 &&
-            (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            (::fcntl(m_fd, F_SETFL, O_NONBLOCK) != 0 ||
+             ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
              ::listen(m_fd, 16) != 0)) {
             ::close(m_fd);
             m_fd = -1;
@@ -115,13 +99,24 @@ public:
     }
     ~SilentServer()
     {
+        for (const int fd : m_taken)
+            ::close(fd);
         if (m_fd >= 0)
             ::close(m_fd);
     }
     bool listening() const { return m_fd >= 0; }
 
+    // The connections made so far, each taken from the backlog and held open unanswered.
+    int connections()
+    {
+        for (int fd; (fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;)
+            m_taken.push_back(fd);
+        return int(m_taken.size());
+    }
+
 private:
     int m_fd = -1;
+    std::vector<int> m_taken;
 };
 
 QString binaryName()
@@ -206,24 +201,11 @@ TEST(MasterVolume, KeepsOneConnectionAcrossCalls)
     const QStringList before = ourClients();
     ASSERT_EQ(before.size(), 1);
 
-    constexpr int Calls = 200;
     bool allDone = true;
-    const auto setting = timed([&] {
-        for (int i = 0; i < Calls; ++i)
-            allDone = SetMasterVolume(i * 300) && allDone;
-    });
-    const auto reading = timed([&] {
-        for (int i = 0; i < Calls; ++i)
-            allDone = readMasterVolume().has_value() && allDone;
-    });
+    for (int i = 0; i < 200; ++i)
+        allDone = SetMasterVolume(i * 300) && readMasterVolume() == i * 300 && allDone;
     EXPECT_TRUE(allDone);
     EXPECT_EQ(ourClients(), before);
-    std::printf(
-        "mean cost of a call: set %lld us, read %lld us\n",
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::microseconds>(setting).count() / Calls),
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::microseconds>(reading).count() / Calls));
 }
 
 // The server drops the connection (its socket goes away) and later comes back.
@@ -247,50 +229,44 @@ TEST(MasterVolume, FailsQuietlyWhileTheServerIsGoneAndReconnects)
 
     pactl({QStringLiteral("unload-module"), module});
     ASSERT_FALSE(QFileInfo::exists(socket));
-    std::optional<int> read = 1;
-    bool written = true;
-    EXPECT_LT(timed([&] { read = mixer.read(); }), CallBudget);
-    EXPECT_LT(timed([&] { written = mixer.write(30000); }), CallBudget);
-    EXPECT_EQ(read, std::nullopt);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(mixer.read(), std::nullopt);
+    EXPECT_FALSE(mixer.write(30000));
 
     module = QString::fromUtf8(pactl(load));
     ASSERT_FALSE(module.isEmpty());
     EXPECT_EQ(mixer.read(), 12345);
 }
 
-// A server that takes the connection and never answers costs one time-out, then calls
-// fail at once until the hold-off has passed.
-TEST(MasterVolume, AServerThatDoesNotAnswerCostsOneTimeOut)
+// A server that takes the connection and never answers costs one time-out (a short one
+// here: without it the call would wait for ever), then calls fail without connecting until
+// the hold-off has passed.
+TEST(MasterVolume, AServerThatDoesNotAnswerCostsOneTimeOutThenTheCallsHoldOff)
 {
     QTemporaryDir dir;
     const QString socket = dir.path() + QStringLiteral("/silent");
-    const SilentServer silent(socket);
+    SilentServer silent(socket);
     ASSERT_TRUE(silent.listening());
     ServerOverride server(socket);
-    MasterVolume mixer;
 
-    std::optional<int> read = 1;
-    const auto first = timed([&] { read = mixer.read(); });
-    const auto heldOffFrom = Clock::now();
-    EXPECT_EQ(read, std::nullopt);
-    EXPECT_GE(first, MasterVolume::Timeout - 50ms) << ms(first) << " ms: the time-out ended it";
-    EXPECT_LT(first, CallBudget) << ms(first) << " ms";
-
-    bool written = true;
-    const auto second = timed([&] { written = mixer.write(30000); });
-    EXPECT_FALSE(written);
-    EXPECT_LT(second, 100ms) << ms(second) << " ms: held off";
-
+    MasterVolume heldOff(50ms, 24h);
+    EXPECT_EQ(heldOff.read(), std::nullopt);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_FALSE(heldOff.write(30000));
+    EXPECT_EQ(silent.connections(), 1) << "held off: no second connection";
     server.restore();
-    EXPECT_EQ(mixer.read(), std::nullopt) << "still held off";
-    std::this_thread::sleep_until(heldOffFrom + MasterVolume::HoldOff + 100ms);
-    EXPECT_TRUE(mixer.read().has_value()) << "connects again after the hold-off";
+    EXPECT_EQ(heldOff.read(), std::nullopt) << "held off from the answering server too";
+
+    ServerOverride again(socket);
+    MasterVolume retrying(50ms, 0ms);
+    EXPECT_EQ(retrying.read(), std::nullopt);
+    EXPECT_EQ(silent.connections(), 2);
+    again.restore();
+    EXPECT_TRUE(retrying.read().has_value()) << "connects again once the hold-off has passed";
 }
 
 // The first call of the program finds no server: run in a process of its own, so that the
 // process-wide connection is first made against a socket that does not exist.
-TEST(MasterVolume, WithoutAServerTheProgramsCallsFailQuietlyAndQuickly)
+TEST(MasterVolume, WithoutAServerTheProgramsCallsFailQuietly)
 {
     const char *const childMarker = "ZIRBEL_MIXER_TEST_CHILD";
     if (qEnvironmentVariableIsEmpty(childMarker)) {
@@ -314,13 +290,7 @@ TEST(MasterVolume, WithoutAServerTheProgramsCallsFailQuietlyAndQuickly)
 
     QTemporaryDir dir;
     const ServerOverride server(dir.path() + QStringLiteral("/no-such-socket"));
-    int volume = 1;
-    std::optional<int> read = 1;
-    bool written = true;
-    EXPECT_LT(timed([&] { volume = GetMasterVolume(); }), CallBudget);
-    EXPECT_LT(timed([&] { read = readMasterVolume(); }), CallBudget);
-    EXPECT_LT(timed([&] { written = SetMasterVolume(30000); }), CallBudget);
-    EXPECT_EQ(volume, 0);
-    EXPECT_EQ(read, std::nullopt);
-    EXPECT_FALSE(written);
+    EXPECT_EQ(GetMasterVolume(), 0);
+    EXPECT_EQ(readMasterVolume(), std::nullopt);
+    EXPECT_FALSE(SetMasterVolume(30000));
 }

@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        if (m_dir.path().contains(QLatin1Char('.')))
-            GTEST_SKIP() << "the temporary folder's path holds a \".\"";
+        ASSERT_FALSE(m_dir.path().contains(QLatin1Char('.'))) << m_dir.path().toStdString();
         for (const char *name :
              {"b.mp3", "a.WAV", "README", "list.m3u", "notes.txt", ".hidden.mp3", ".dots/x.mp3",
               "sub/c.mp3", "sub/deeper/d.mid", "my.dir/e.mp3", "my.dir/README", "e.Opus", "f.mkv",
@@ -60,7 +59,8 @@ protected:
         return results;
     }
 
-    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/scan-XXXXXX")};
+    // In /tmp itself, not in a TMPDIR whose path may hold a ".".
+    QTemporaryDir m_dir{QStringLiteral("/tmp/scan-XXXXXX")};
     bool m_stopAtSub = false;
 };
 

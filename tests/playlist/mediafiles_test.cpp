@@ -125,54 +125,36 @@ struct DeleteCase
     int currentAfter;
 };
 
+// The files exist, so that each row shows its name and the rows tell which entry went.
 TEST(RemoveDeletedEntry, TheListAndTheCurrentIndexFollow)
 {
+    const auto rows = [](std::initializer_list<const char *> names) {
+        QStringList display;
+        for (const char *name : names)
+            display << QString::fromUtf8(name);
+        return display;
+    };
     const DeleteCase cases[] = {
-        {"the playing entry: the one after it plays next",
-         4,
-         1,
-         1,
-         DeleteOutcome::PlayNext,
-         {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
-         0},
-        {"the playing entry at the end: entry 0 plays next",
-         4,
-         3,
-         3,
-         DeleteOutcome::PlayNext,
-         {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
-         2},
-        {"the first entry playing: Next starts the new first",
-         4,
-         0,
-         0,
-         DeleteOutcome::PlayNext,
-         {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
-         -1},
-        {"an entry before the playing one",
-         4,
-         2,
-         0,
-         DeleteOutcome::Kept,
-         {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
-         1},
-        {"an entry after the playing one",
-         4,
-         1,
-         2,
-         DeleteOutcome::Kept,
-         {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. ")},
-         1},
-        {"the only entry is left to the reset",
-         1,
-         0,
-         0,
-         DeleteOutcome::Reset,
-         {QStringLiteral("1. ")},
+        {"the playing entry: the one after it plays next", 4, 1, 1, DeleteOutcome::PlayNext,
+         rows({"1. a.mp3", "2. c.mp3", "3. d.mp3"}), 0},
+        {"the playing entry at the end: entry 0 plays next", 4, 3, 3, DeleteOutcome::PlayNext,
+         rows({"1. a.mp3", "2. b.mp3", "3. c.mp3"}), 2},
+        {"the first entry playing: Next starts the new first", 4, 0, 0, DeleteOutcome::PlayNext,
+         rows({"1. b.mp3", "2. c.mp3", "3. d.mp3"}), -1},
+        {"an entry before the playing one", 4, 2, 0, DeleteOutcome::Kept,
+         rows({"1. b.mp3", "2. c.mp3", "3. d.mp3"}), 1},
+        {"an entry after the playing one", 4, 1, 2, DeleteOutcome::Kept,
+         rows({"1. a.mp3", "2. b.mp3", "3. d.mp3"}), 1},
+        {"the only entry is left to the reset", 1, 0, 0, DeleteOutcome::Reset, rows({"1. a.mp3"}),
          0},
     };
-    const QStringList paths = {QStringLiteral("/m/a"), QStringLiteral("/m/b"),
-                               QStringLiteral("/m/c"), QStringLiteral("/m/d")};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList paths;
+    for (const char *name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) {
+        paths << dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(writeFile(paths.last(), "x"));
+    }
     for (const DeleteCase &c : cases) {
         PlaylistModel list;
         list.setPaths(paths.first(c.entries));

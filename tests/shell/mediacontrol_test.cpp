@@ -105,6 +105,14 @@ protected:
         return path;
     }
 
+    // The temporary folder as the start of a file URI: its path holds only characters a URI
+    // keeps as they are.
+    QString folderUrl() const
+    {
+        EXPECT_EQ(QUrl::toPercentEncoding(m_dir.path(), "/"), m_dir.path().toUtf8());
+        return S("file://") + m_dir.path();
+    }
+
     // Two entries, the first playing.
     void playTwo()
     {
@@ -312,10 +320,9 @@ TEST_F(MediaControlTest, MetadataComesFromTheTagsOrElseTheFileName)
         {S("xesam:artist"), QStringList{S("周杰伦")}},
         {S("xesam:album"), S("叶惠美")},
         {S("mpris:length"), qint64(269000000)},
-        {S("xesam:url"), QUrl::fromLocalFile(tagged).toString()},
+        {S("xesam:url"), folderUrl() + S("/%E6%9C%89%20%E6%A0%87%E7%AD%BE.mp3")},
     };
     EXPECT_EQ(m_control->metadata(), expected);
-    EXPECT_TRUE(QUrl::fromLocalFile(tagged).toString().startsWith(S("file:///")));
 
     m_control->Next();
     settle();
@@ -332,7 +339,8 @@ TEST_F(MediaControlTest, MetadataComesFromTheTagsOrElseTheFileName)
     EXPECT_FALSE(bareData.contains(S("xesam:artist")));
     EXPECT_FALSE(bareData.contains(S("xesam:album")));
     EXPECT_EQ(bareData.value(S("xesam:asText")), S("第一行\n第二行 [x]"));
-    EXPECT_EQ(QUrl(bareData.value(S("xesam:url")).toString()).toLocalFile(), bare);
+    EXPECT_EQ(bareData.value(S("xesam:url")),
+              folderUrl() + S("/%E6%97%A0%E6%A0%87%E7%AD%BE%20%231.mid"));
 }
 
 TEST_F(MediaControlTest, VolumeIsTheVolumeSlider)

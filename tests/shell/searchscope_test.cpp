@@ -73,6 +73,8 @@ TEST(SearchScope, MountPointsComeSortedAndOnceEach)
 TEST(SearchScope, LocalDrivesAreFoldersOfThisSystem)
 {
     const QStringList drives = localDrives();
+    // Every system has its root, on a disk or in a container's overlay.
+    EXPECT_TRUE(drives.contains(QStringLiteral("/"))) << drives.join(u' ').toStdString();
     for (const QString &drive : drives) {
         EXPECT_TRUE(drive.endsWith(QLatin1Char('/'))) << drive.toStdString();
         EXPECT_TRUE(QFileInfo(drive).isDir()) << drive.toStdString();

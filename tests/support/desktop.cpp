@@ -230,4 +230,11 @@ bool isViewable(const QString &window)
     return out.contains("Map State: IsViewable");
 }
 
+bool isHidden(const QString &window)
+{
+    QByteArray out;
+    return runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &out) &&
+           out.contains("Map State: IsUnMapped");
+}
+
 } // namespace zirbel::test

@@ -58,5 +58,7 @@ private:
 bool hasWindowState(const QString &window, const QByteArray &state);
 // Whether the window is mapped (viewable) now.
 bool isViewable(const QString &window);
+// Whether the window exists and is not mapped: hidden, not gone.
+bool isHidden(const QString &window);
 
 } // namespace zirbel::test

@@ -22,6 +22,8 @@ public:
 
     bool start();
     qint64 pid() const { return m_process.processId(); }
+    // Whether the player still runs (a window it never showed is no window it hid).
+    bool running() const { return m_process.state() == QProcess::Running; }
 
     // The X window id of the player's visible window with that role (the window's object
     // name: "Form1" the main window, "Form2" the video window, …), waiting up to timeoutMs

@@ -1,6 +1,7 @@
 #include "support/screen.h"
 
 #include "support/playerprocess.h"
+#include "support/testsupport.h"
 
 #include <QColor>
 #include <QDir>
@@ -15,6 +16,35 @@ QImage screenImage()
     if (!screenshot(shot))
         return {};
     return QImage(shot).convertToFormat(QImage::Format_RGB32);
+}
+
+QRect windowPlace(const QString &window)
+{
+    QByteArray info;
+    if (!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &info))
+        return {};
+    const auto field = [&info](const char *name) {
+        const qsizetype at = info.indexOf(name);
+        return at < 0
+                   ? 0
+                   : info.mid(at + qsizetype(qstrlen(name))).split('\n').first().trimmed().toInt();
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+            field("Height:")};
+}
+
+QImage windowImage(const QString &window)
+{
+    const QRect place = windowPlace(window);
+    const QImage screen = screenImage();
+    if (place.isEmpty() || screen.isNull())
+        return {};
+    return screen.copy(place);
+}
+
+void keepScreen(const QString &name)
+{
+    keepScreenshot(screenImage(), name);
 }
 
 void keepScreenshot(const QImage &picture, const QString &name)

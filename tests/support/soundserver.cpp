@@ -1,5 +1,6 @@
 #include "support/soundserver.h"
 
+#include "support/desktop.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,16 @@ bool corked(qint64 pid)
 {
     const QList<SinkInput> mine = sinkInputsOf(pid);
     return !mine.isEmpty() && mine.first().corked;
+}
+
+bool waitForPlaying(qint64 pid, int timeoutMs)
+{
+    return waitUntil([pid] { return playing(pid); }, timeoutMs);
+}
+
+bool waitForCorked(qint64 pid, int timeoutMs)
+{
+    return waitUntil([pid] { return corked(pid); }, timeoutMs);
 }
 
 int sinkVolumePercent()

@@ -19,6 +19,9 @@ QList<SinkInput> sinkInputsOf(qint64 pid);
 // (corked).
 bool playing(qint64 pid);
 bool corked(qint64 pid);
+// Waits up to timeoutMs for the player's first stream to play, or to be paused.
+bool waitForPlaying(qint64 pid, int timeoutMs = 8000);
+bool waitForCorked(qint64 pid, int timeoutMs = 8000);
 
 // The volume of the null sink in percent (its loudest channel); -1 when it cannot be read.
 int sinkVolumePercent();

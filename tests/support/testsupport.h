@@ -19,6 +19,9 @@ QString dataPath(const QString &relative);
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &bytes);
 
+// Every file under folder (hidden ones included), relative to it, sorted.
+QStringList filesUnder(const QString &folder);
+
 // Runs a program to its end; true when it exited with 0. Its standard output goes to
 // *output when given.
 bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,

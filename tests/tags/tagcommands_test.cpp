@@ -4,6 +4,8 @@
 
 #include "shell/ui/stacking.h"
 #include "support/application.h"
+#include "support/modalanswer.h"
+#include "support/testsupport.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
 #include "tags/id3write.h"
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,10 @@
 
 using namespace zirbel;
 using namespace zirbel::tags;
+using zirbel::test::readFile;
+using zirbel::test::writeFile;
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
 
 // A fake audio payload that no tag reader mistakes for a tag.
 QByteArray audio(qsizetype size)
@@ -61,20 +51,18 @@ struct Shown
     QString text;
 };
 
-// Reads and closes the next message box once it is up.
+// Reads and closes the next message box once it is up (a modal editor before it waits).
 void answerNextBox(Shown &shown)
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+    zirbel::test::whenModal([&shown](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) {
+            answerNextBox(shown);
             return;
-        poll->stop();
-        poll->deleteLater();
+        }
         shown = {box->windowTitle(), box->icon(), box->text()};
         box->accept();
     });
-    poll->start(20);
 }
 
 class TagCommandsTest : public ::testing::Test
@@ -94,7 +82,7 @@ protected:
     QString create(const QByteArray &bytes, const QString &name = QStringLiteral("song.mp3"))
     {
         const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(writeBytes(path, bytes));
+        EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
 
@@ -192,7 +180,7 @@ TEST_F(TagCommandsTest, TickingId3v1AndUpdatingAddsASpacePaddedBlock)
     form().Check1->click();
     form().Command1->click();
 
-    const QByteArray now = contentOf(path);
+    const QByteArray now = readFile(path);
     ASSERT_EQ(now.size(), old.size() + 128);
     EXPECT_TRUE(now.startsWith(old)) << "no ID3v2 tag was asked for; the audio is untouched";
     EXPECT_EQ(now.sliced(old.size()),
@@ -232,14 +220,14 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
 
     // Undo removes the tag again and gives the block back its old title.
     f.Command3->click();
-    EXPECT_EQ(contentOf(path), original);
+    EXPECT_EQ(readFile(path), original);
     expectSide(2, false);
     EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("Old title"));
 
     // An update, a close, a new opening: undo goes back to that opening, not the first.
     f.Text1[0]->setText(QStringLiteral("Second"));
     f.Command1->click();
-    const QByteArray second = contentOf(path);
+    const QByteArray second = readFile(path);
     f.Command2->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.tag(), QStringLiteral("0"));
@@ -247,9 +235,9 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
     f.Check2->click();
     f.setText2(2, QStringLiteral("Third"));
     f.Command1->click();
-    EXPECT_NE(contentOf(path), second);
+    EXPECT_NE(readFile(path), second);
     f.Command3->click();
-    EXPECT_EQ(contentOf(path), second);
+    EXPECT_EQ(readFile(path), second);
 }
 
 // The frames of the opening come back with its values, also after the tag was removed.
@@ -270,13 +258,13 @@ TEST_F(TagCommandsTest, UndoGivesBackEveryFrameOfTheOpening)
     expectSide(2, true);
     f.Check2->click();
     f.Command1->click();
-    EXPECT_FALSE(contentOf(path).startsWith("ID3")) << "the tag was removed";
+    EXPECT_FALSE(readFile(path).startsWith("ID3")) << "the tag was removed";
 
     f.Command3->click();
     Id3v2Fields read;
     ReadID3v2(path, read);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("Title"));
-    EXPECT_TRUE(contentOf(path).contains(apic)) << "the picture came back";
+    EXPECT_TRUE(readFile(path).contains(apic)) << "the picture came back";
     expectSide(2, true);
 }
 
@@ -323,7 +311,7 @@ TEST_F(TagCommandsTest, EachCopyNeedsItsSourceTickedAndTicksItsTarget)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(f.text2(i + 1), texts[i]) << i;
     EXPECT_EQ(f.Combo2->currentIndex(), 17);
-    EXPECT_EQ(contentOf(path), audio(100)) << "a copy does not touch the file";
+    EXPECT_EQ(readFile(path), audio(100)) << "a copy does not touch the file";
 
     // The mirror image, into an unticked ID3v1 side.
     f.Check1->click();
@@ -399,7 +387,7 @@ TEST_F(TagCommandsTest, AFailedRewriteShowsTheMessageAndLeavesFileAndBoxes)
     EXPECT_EQ(shown.title, QStringLiteral("Zirbel"));
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
     EXPECT_EQ(shown.text, QString::fromUtf8(kWriteId3FailedMessage));
-    EXPECT_EQ(contentOf(path), old);
+    EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("typed"));
     EXPECT_TRUE(f.Check1->isChecked());
     // The playing file was let go and is taken up again after the failure too.

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace zirbel::tags {
 namespace {
@@ -144,7 +145,9 @@ void keepFramesOf23(TagLib::ID3v2::Tag &tag)
         tag.removeFrames("TDRC");
         setText(tag, "TYER", year);
     }
-    const TagLib::ID3v2::FrameList frames = tag.frameList();
+    // The pointers, not a FrameList: a copy of TagLib's list shares its deleting of the
+    // frames, and would delete them all when the tag's own list changes under it.
+    const std::vector<Frame *> frames(tag.frameList().begin(), tag.frameList().end());
     for (Frame *frame : frames) {
         const TagLib::ByteVector id = frame->frameID();
         const auto *unknown = dynamic_cast<TagLib::ID3v2::UnknownFrame *>(frame);

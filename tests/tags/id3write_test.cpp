@@ -137,6 +137,23 @@ TEST(RenderId3v2, SizeFieldIsSyncsafeAndCountsTheFramesAndThePadding)
     }
 }
 
+// 2.3 frames that TagLib reads as unknown because 2.4 dropped them (RVAD, a TDAT it cannot
+// join into the year) are written back as they were.
+TEST(RenderId3v2, KeepsTheFramesOf23ThatTagLibWouldDrop)
+{
+    const QByteArray rvad = bytes("RVAD\0\0\0\x0A\0\0\x03\x10\x12\x34\x12\x34\0\0\0\0", 20);
+    const QByteArray tdat = bytes("TDAT\0\0\0\x03\0\0\0x9", 13);
+    const QByteArray title = bytes("TIT2\0\0\0\x04\0\0\0Old", 14);
+    const QByteArray body = title + rvad + tdat;
+    const QByteArray old = bytes("ID3\x03\0\0\0\0\0", 9) + char(body.size()) + body;
+    Id3v2Fields v2;
+    v2[Id3v2Title] = QStringLiteral("New");
+    const QByteArray tag = renderId3v2(v2, old);
+    EXPECT_TRUE(tag.contains(rvad)) << tag.toHex(' ').constData();
+    EXPECT_TRUE(tag.contains(tdat));
+    EXPECT_TRUE(tag.contains(bytes("TIT2\0\0\0\x04\0\0\0New", 14)));
+}
+
 class WriteId3File : public ::testing::Test
 {
 protected:

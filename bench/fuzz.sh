@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of bench/fuzz/ (clang, libFuzzer, AddressSanitizer, UBSan) into a
 # build folder of their own and runs each for SECONDS on its corpus, then prints the
-# executions, peak memory and crashes of every target.
+# seconds each target really ran (less than asked when a finding stopped it), executions,
+# peak memory and crashes of every target.
 #
 #   bench/fuzz.sh SECONDS [TARGET...]     targets: id3v2 id3v1 lrc listfile ini skinini
 #                                          region handoff decoding mimeapps (default: all)
@@ -178,9 +179,14 @@ run() {
     [ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
     local tmp
     tmp=$(mktemp -d "$base/zirbel-fuzz-$t.XXXXXX")
+    # How long the target really ran: a crash or a leak ends it before the time asked for.
+    local started ended
+    started=$(date +%s)
     TMPDIR=$tmp UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz_$t" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "${extra[@]}" "$corpus" "$build/seeds/$t" >"$build/logs/$t-$stamp.log" 2>&1 || true
+    ended=$(date +%s)
+    echo $((ended - started)) >"$build/logs/$t-$stamp.seconds"
     rm -rf "$tmp"
 }
 
@@ -206,7 +212,8 @@ for t in "${targets[@]}"; do
     rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
     crashes=$(find "$artifacts" -type f | wc -l)
     corpus=$(find "$build/corpus/$t" -type f | wc -l)
-    printf '%-9s %8s %12s %9s %8s %8s %8s  %s\n' "$t" "$seconds" "${execs:-?}" "${rate:-?}" \
+    ran=$(cat "$build/logs/$t-$stamp.seconds" 2>/dev/null || echo '?')
+    printf '%-9s %8s %12s %9s %8s %8s %8s  %s\n' "$t" "$ran" "${execs:-?}" "${rate:-?}" \
         "${rss:-?}" "$corpus" "$crashes" "$artifacts"
     [ "$crashes" -gt 0 ] || rmdir "$artifacts"
 done

@@ -79,18 +79,38 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' "/proc/$1/status"; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 
+# Whether the process has a stream on the sound server that runs (is not corked).
+plays() {
+    pactl list sink-inputs | awk -v pid="$1" '
+        /^Sink Input #/ { corked = "" }
+        /Corked:/ { corked = $2 }
+        /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") found = 1 }
+        END { exit !found }'
+}
+
 # Runs a command for the measurement: warms up 3 s, then reports its CPU (% of one core), the
-# sound server's CPU, its context switches per second and its resident memory.
+# sound server's CPU, its context switches per second and its resident memory. With "plays",
+# the command must have a running stream on the sound server by then, and still at the end:
+# a player that fails to play would measure as a cheap one.
 measure() {
-    local label=$1; shift
+    local label=$1 expect=$2
+    shift 2
     "$@" >/dev/null 2>&1 &
     local pid=$!
     pids+=("$pid")
     sleep 3
+    if [ "$expect" = plays ] && ! plays "$pid"; then
+        echo "$label: no stream of its own plays on the sound server" >&2
+        exit 1
+    fi
     local t0 p0 c0 t1 p1 c1
     t0=$(ticks "$pid"); p0=$(ticks "$pulse_pid"); c0=$(switches "$pid")
     sleep "$seconds"
     t1=$(ticks "$pid"); p1=$(ticks "$pulse_pid"); c1=$(switches "$pid")
+    if [ "$expect" = plays ] && ! plays "$pid"; then
+        echo "$label: its stream stopped during the measurement" >&2
+        exit 1
+    fi
     awk -v l="$label" -v t="$((t1 - t0))" -v p="$((p1 - p0))" -v c="$((c1 - c0))" \
         -v r="$(rss_kib "$pid")" -v hz="$hz" -v s="$seconds" 'BEGIN {
         printf "%-44s cpu %5.1f %%  sound server %4.1f %%  wake-ups %6.1f/s  rss %6.1f MiB\n",
@@ -110,9 +130,9 @@ folder() {
 }
 
 echo "each figure over $seconds s after 3 s of warm-up; soundfont $soundfont"
-measure "player playing the MIDI file" "$(folder midi)" "$work/song.mid"
-measure "fluidsynth -a pulseaudio on the same file" fluidsynth -a pulseaudio -i -n "$soundfont" "$work/song.mid"
-measure "player playing a WAV file of the same length" "$(folder wav)" "$work/song.wav"
-measure "player idle, media controls on the bus" "$(folder idle)"
-measure "player idle, no session bus" env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/nobus \
+measure "player playing the MIDI file" plays "$(folder midi)" "$work/song.mid"
+measure "fluidsynth -a pulseaudio on the same file" plays fluidsynth -a pulseaudio -i -n "$soundfont" "$work/song.mid"
+measure "player playing a WAV file of the same length" plays "$(folder wav)" "$work/song.wav"
+measure "player idle, media controls on the bus" idle "$(folder idle)"
+measure "player idle, no session bus" idle env DBUS_SESSION_BUS_ADDRESS=unix:path=$work/nobus \
     "$(folder nobus)"

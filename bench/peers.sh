@@ -289,10 +289,14 @@ one_list() { # one_list m3u|dir ID
             name0=$(xdotool getwindowname "$wid")
             t0=$(now_ms)
             xdotool key Return
-            while [ "$(xdotool getwindowname "$wid")" = "$name0" ]; do
-                [ $(($(now_ms) - t0)) -gt 60000 ] && break
+            # Given up after 60 s: no figure (TIMEOUT is left out of the table's medians).
+            te=TIMEOUT
+            while [ $(($(now_ms) - t0)) -le 60000 ]; do
+                if [ "$(xdotool getwindowname "$wid")" != "$name0" ]; then
+                    te=$(($(now_ms) - t0))
+                    break
+                fi
             done
-            te=$(($(now_ms) - t0))
             # The folder's first entry plays and the player goes on through the 1 s files, so
             # it is never idle: no idle time, the memory at the listing.
             echo "$te NA $(rss_kb "$pid")"

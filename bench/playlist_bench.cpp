@@ -17,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 using namespace zirbel::playlist;
 
@@ -88,6 +91,26 @@ void BM_ReadListFile20000(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadListFile20000)->Unit(benchmark::kMillisecond);
+
+// The floor under the display list and the list reader: the file system's answer for each
+// of 20,000 of the same paths, a plain stat() each.
+void BM_Stat20000(benchmark::State &state)
+{
+    std::vector<QByteArray> names;
+    for (const QString &path : tree().paths.first(20000))
+        names.push_back(QFile::encodeName(path));
+    for (auto _ : state) {
+        int found = 0;
+        for (const QByteArray &name : names) {
+            struct stat info;
+            found += ::stat(name.constData(), &info) == 0;
+        }
+        if (found != 20000)
+            state.SkipWithError("a path is missing");
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_Stat20000)->Unit(benchmark::kMillisecond);
 
 // The list search over the whole list when nothing matches: every entry is tried.
 void BM_ListSearch32767(benchmark::State &state)

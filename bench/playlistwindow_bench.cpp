@@ -52,14 +52,15 @@ Setup &setup()
     return s;
 }
 
-// What editlist and every add command do: the display list made from the path list (each
-// name from the file system), the window's list refilled from it, the window painted.
+// What editlist does: the display list made from the path list (each name from the file
+// system), which the window follows by refilling its list, the current entry selected, the
+// window painted.
 void BM_RebuildAndPaint32767(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
         s.model.rebuildDisplayList();
-        s.window.List1->setCurrentRow(s.model.currentIndex());
+        s.window.selectEntry(s.model.currentIndex());
         s.window.repaint();
     }
     if (s.window.List1->count() != PlaylistModel::kMaxEntries)
@@ -67,16 +68,18 @@ void BM_RebuildAndPaint32767(benchmark::State &state)
 }
 BENCHMARK(BM_RebuildAndPaint32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The widget's share: the list refilled from the display list, painted.
+// The window's share: the model tells it the display list was rebuilt (without rebuilding
+// it), the window refills its list in its own way, and paints.
 void BM_FillListOnly32767(benchmark::State &state)
 {
     Setup &s = setup();
     s.model.rebuildDisplayList();
     for (auto _ : state) {
-        s.window.List1->clear();
-        s.window.List1->addItems(s.model.display());
+        emit s.model.displayRebuilt();
         s.window.repaint();
     }
+    if (s.window.List1->count() != PlaylistModel::kMaxEntries)
+        state.SkipWithError("the list does not show every entry");
 }
 BENCHMARK(BM_FillListOnly32767)->Unit(benchmark::kMillisecond)->UseRealTime();
 

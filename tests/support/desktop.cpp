@@ -88,7 +88,9 @@ namespace {
 // of the display's life. xdotool would map such a character onto a spare key only for the
 // moment of its press and then map the key back; Qt reads the new keymap when the server
 // tells it so, which on a loaded machine comes after the key was mapped back, and the
-// character is lost. A mapping that stays makes typing it like typing a letter.
+// character is lost. A mapping that stays makes typing it like typing a letter. Xvfb's
+// keyboard has only 19 spare keys: once a session has typed that many characters of its
+// own, a key given earlier to a character this text does not hold is given again.
 bool mapMissingCharacters(const QString &text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
@@ -96,24 +98,38 @@ bool mapMissingCharacters(const QString &text)
     QByteArray keymap;
     if (!runTool(QStringLiteral("xmodmap"), {QStringLiteral("-pke")}, &keymap))
         return false;
+    const auto symbolOf = [](QChar character) {
+        return QStringLiteral("U%1").arg(character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    };
+    QSet<QString> needed;
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            needed.insert(symbolOf(character));
+    }
     QSet<QString> mapped;
     QList<int> spare;
+    // Keys this session gave a character to (the shipped keymap names no U+ symbol) and
+    // that no character of this text needs.
+    QList<int> reusable;
     static const QRegularExpression line(QStringLiteral("^keycode\\s+(\\d+)\\s*=\\s*(.*)$"));
+    static const QRegularExpression given(QStringLiteral("^U[0-9A-F]{4}$"));
     for (const QString &entry : QString::fromLatin1(keymap).split(u'\n')) {
         const QRegularExpressionMatch match = line.match(entry.trimmed());
         if (!match.hasMatch())
             continue;
-        const QString symbols = match.captured(2).trimmed();
+        const QStringList symbols = match.captured(2).split(u' ', Qt::SkipEmptyParts);
         if (symbols.isEmpty())
             spare << match.captured(1).toInt();
-        for (const QString &symbol : symbols.split(u' ', Qt::SkipEmptyParts))
+        else if (given.match(symbols.first()).hasMatch() && !needed.contains(symbols.first()))
+            reusable << match.captured(1).toInt();
+        for (const QString &symbol : symbols)
             mapped.insert(symbol);
     }
+    spare = reusable + spare;
     for (const QChar character : text) {
         if (character.unicode() < 0x80)
             continue;
-        const QString symbol =
-            QStringLiteral("U%1").arg(character.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QString symbol = symbolOf(character);
         if (mapped.contains(symbol))
             continue;
         if (spare.isEmpty())

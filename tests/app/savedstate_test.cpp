@@ -7,6 +7,7 @@
 #include "platform/textcodec.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,31 @@ TEST(StartFile, TakesThePathWithOrWithoutQuotesWhenItNamesAFile)
     };
     for (const Case &c : cases)
         EXPECT_EQ(startFileFromCommandLine(c.commandLine), c.startFile) << c.commandLine;
+}
+
+TEST(StartFile, ARelativeNameIsTheWorkingFoldersWholePath)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(S("音乐")));
+    const QString song = dir.filePath(S("音乐/晴 天.mp3"));
+    ASSERT_TRUE(test::writeFile(song, "x"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Case
+    {
+        QString commandLine;
+        QString startFile;
+    } cases[] = {
+        {S("音乐/晴 天.mp3"), song},
+        {S("\"音乐/晴 天.mp3\""), song},
+        {S("./音乐/../音乐/晴 天.mp3"), song},
+        {S("音乐/missing.mp3"), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startFileFromCommandLine(c.commandLine), c.startFile) << c.commandLine;
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(S("音乐"))));
+    EXPECT_EQ(startFileFromCommandLine(S("晴 天.mp3")), song);
+    QDir::setCurrent(before);
 }
 
 TEST(SavedState, ThePositionComesBackOnlyWhenItFitsTheListAndTheSettingAsksForIt)

@@ -1,3 +1,4 @@
+#include "support/desktop.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -104,6 +105,41 @@ TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)
     EXPECT_TRUE(after.contains("[skin]\r\nlogo=Graphite\r\nindex=0\r\n")) << after.constData();
     EXPECT_TRUE(after.contains("[history]\r\nlistnow=0\r\ntime=0\r\nmax=0\r\n"))
         << after.constData();
+}
+
+// A start from a shell in the media's folder, naming the file as the shell has it there: the
+// title shows its name, and the list saved at exit brings it back at a start from elsewhere.
+TEST(Startup, AFileNamedRelativeToTheShellsFolderIsPlayedSavedAndFoundAgain)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(folder.writeOptions("[check]\r\nCheck8=1\r\n[volume]\r\nbar2=65535\r\n"));
+    QTemporaryDir media;
+    const QString song = media.filePath(QStringLiteral("song one.mp3"));
+    ASSERT_TRUE(makeTone(song, 30));
+    const auto titled = [](const QString &window) {
+        return windowName(window).startsWith(QStringLiteral("song one * "));
+    };
+    {
+        PlayerProcess player(QStringLiteral("sh"),
+                             {QStringLiteral("-c"),
+                              QStringLiteral("cd \"$1\" && exec \"$2\" \"$3\""),
+                              QStringLiteral("sh"), media.path(), folder.executable(),
+                              QStringLiteral("song one.mp3")});
+        ASSERT_TRUE(player.start());
+        const auto window = player.waitForWindow();
+        ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+        EXPECT_TRUE(waitUntil([&] { return titled(*window); })) << windowName(*window);
+        EXPECT_TRUE(player.terminate());
+    }
+    EXPECT_EQ(readFile(folder.file(QStringLiteral("list.m3u"))), song.toUtf8() + "\r\n");
+
+    PlayerProcess again(folder);
+    ASSERT_TRUE(again.start());
+    const auto window = again.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << again.errorOutput().constData();
+    EXPECT_TRUE(waitUntil([&] { return titled(*window); })) << windowName(*window);
+    EXPECT_TRUE(again.terminate());
 }
 
 } // namespace

@@ -19,19 +19,35 @@ ColorRef colorFromText(const QString &text)
     return ColorRef(quint64(value) & 0xFFFFFFFFu);
 }
 
-LyricAppearance readLyricAppearance(const OptionFile &options)
+LyricAppearance shippedLyricAppearance()
 {
     LyricAppearance a;
-    a.fontName = options.read(option::LyricFontName);
-    if (!options.readReal(option::LyricFontSize, a.fontSize))
+    a.fontName = QStringLiteral("WenQuanYi Zen Hei");
+    a.fontSize = 13;
+    a.foreColor = colorRef(0xD8, 0xD8, 0xD8);
+    a.nowColor = colorRef(0xFF, 0xB0, 0x20);
+    a.backColor = colorRef(0x18, 0x1C, 0x24);
+    return a;
+}
+
+LyricAppearance readLyricAppearance(const OptionFile &options)
+{
+    LyricAppearance a = shippedLyricAppearance();
+    if (options.contains(option::LyricFontName))
+        a.fontName = options.read(option::LyricFontName);
+    if (options.contains(option::LyricFontSize) &&
+        !options.readReal(option::LyricFontSize, a.fontSize))
         a.fontSize = 0;
     options.readBool(option::LyricFontBold, a.fontBold);
     options.readBool(option::LyricFontItalic, a.fontItalic);
     options.readBool(option::LyricFontUnderline, a.fontUnderline);
     options.readBool(option::LyricFontStrikethru, a.fontStrikethru);
-    a.foreColor = colorFromText(options.read(option::LyricForeColor));
-    a.nowColor = colorFromText(options.read(option::LyricNowColor));
-    a.backColor = colorFromText(options.read(option::LyricBackColor));
+    for (const auto &[key, color] : {std::pair{&option::LyricForeColor, &a.foreColor},
+                                     {&option::LyricNowColor, &a.nowColor},
+                                     {&option::LyricBackColor, &a.backColor}}) {
+        if (options.contains(*key))
+            *color = colorFromText(options.read(*key));
+    }
     return a;
 }
 

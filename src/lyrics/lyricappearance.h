@@ -7,9 +7,11 @@ namespace zirbel {
 class OptionFile;
 }
 
-// The lyric window's appearance, section "lyric" of option.ini. A missing key reads as
-// "0": black text, highlight and background, no style, face "0" and size 0, which the
-// window hands to the font selection as they are.
+// The lyric window's appearance, section "lyric" of option.ini. A key that is there is
+// taken as it reads (a colour "0" is black, a face "0" and a size 0 go to the font
+// selection as they are); a missing key takes the shipped appearance, so that a settings
+// file without the section (deleted, or from an older version) does not make the window
+// black on black.
 namespace zirbel::lyrics {
 
 // A colour as option.ini keeps it: 0x00BBGGRR, or a system colour when the high bit is
@@ -52,6 +54,10 @@ struct LyricAppearance
     ColorRef nowColor = 0;
     ColorRef backColor = 0;
 };
+
+// The appearance the player ships in its first option.ini: light lines on a dark ground,
+// the sung line in amber.
+LyricAppearance shippedLyricAppearance();
 
 LyricAppearance readLyricAppearance(const OptionFile &options);
 

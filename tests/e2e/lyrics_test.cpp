@@ -332,4 +332,28 @@ TEST_F(LyricsEndToEnd, ShowsLyricsFoundBesideOrInTagsAndSavesNone)
     EXPECT_TRUE(readFile(rml()).isEmpty()) << "no association was made";
 }
 
+// A user's settings file gone (deleted to reset the settings): the lines show in the look
+// the player ships, not black on black.
+TEST_F(LyricsEndToEnd, WithoutASettingsFileTheLinesShowInTheShippedLook)
+{
+    ASSERT_TRUE(QFile::remove(m_folder.file(QStringLiteral("option.ini"))));
+    const QString song = media(QStringLiteral("晴天.mp3"));
+    ASSERT_TRUE(makeTone(song, 40));
+    const QString lrc = media(QStringLiteral("晴天.lrc"));
+    ASSERT_TRUE(writeFile(lrc, toAnsi(QStringLiteral("[ti:晴天]\r\n[00:00.50]一\r\n"
+                                                     "[00:03.00]故事的小黄花\r\n"))));
+    ASSERT_TRUE(writeFile(rml(), toAnsi(song + u'|' + lrc + QStringLiteral("\r\n"))));
+
+    PlayerProcess player(m_folder, {song});
+    const auto windows = startWithLyricWindow(player);
+    ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+    const QString &lyric = windows->lyric;
+    EXPECT_TRUE(waitForLine(lyric, kOneLine[0], kOneLine[1]).has_value())
+        << "the sung line shows in the shipped highlight";
+    const QImage shown = grab(lyric);
+    keep(shown, QStringLiteral("lyric-without-settings"));
+    EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), kBack);
+    EXPECT_TRUE(player.terminate());
+}
+
 } // namespace

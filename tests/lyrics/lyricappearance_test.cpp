@@ -2,10 +2,13 @@
 
 #include "app/optionfile.h"
 #include "platform/inifile.h"
+#include "support/testsupport.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zirbel;
 using namespace zirbel::lyrics;
@@ -26,19 +29,76 @@ TEST(LyricAppearance, ColoursAreBgrDecimalTexts)
     EXPECT_EQ(colorFromText(QStringLiteral("red")), 0u);
 }
 
-TEST(LyricAppearance, MissingSectionAndTheFontCommandsFormats)
+// What the window is given, in the order of the struct.
+QStringList fields(const LyricAppearance &a)
+{
+    return {a.fontName,
+            QString::number(a.fontSize),
+            QString::number(a.fontBold),
+            QString::number(a.fontItalic),
+            QString::number(a.fontUnderline),
+            QString::number(a.fontStrikethru),
+            colorText(a.foreColor),
+            colorText(a.nowColor),
+            colorText(a.backColor)};
+}
+
+TEST(LyricAppearance, MissingKeysTakeTheShippedLookAndKeysThereStayAsTheyRead)
+{
+    // The shipped look is the first option.ini's.
+    const LyricAppearance shipped = shippedLyricAppearance();
+    EXPECT_EQ(fields(readLyricAppearance(
+                  OptionFile(zirbel::test::sourceDir() + QStringLiteral("/data/option.ini")))),
+              fields(shipped));
+    EXPECT_NE(shipped.foreColor, shipped.backColor);
+    EXPECT_NE(shipped.nowColor, shipped.backColor);
+
+    struct Case
+    {
+        const char *file;
+        // What the file changes of the shipped look.
+        std::function<void(LyricAppearance &)> change;
+    } cases[] = {
+        {"",
+         [](LyricAppearance &) {
+         }},
+        {"[lyric]\r\n",
+         [](LyricAppearance &) {
+         }},
+        {"[lyric]\r\nbackcolor=255\r\nfontbold=True\r\n",
+         [](LyricAppearance &a) {
+             a.backColor = 255;
+             a.fontBold = true;
+         }},
+        // Black on black, chosen: kept.
+        {"[lyric]\r\nforecolor=0\r\nnowcolor=0\r\nbackcolor=0\r\nfontname=0\r\nfontsize=0\r\n",
+         [](LyricAppearance &a) {
+             a.foreColor = a.nowColor = a.backColor = 0;
+             a.fontName = QStringLiteral("0");
+             a.fontSize = 0;
+         }},
+        {"[lyric]\r\nfontsize=big\r\nforecolor=red\r\n",
+         [](LyricAppearance &a) {
+             a.fontSize = 0;
+             a.foreColor = 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("option.ini"));
+        if (*c.file) {
+            ASSERT_TRUE(zirbel::test::writeFile(path, c.file));
+        }
+        LyricAppearance expected = shipped;
+        c.change(expected);
+        EXPECT_EQ(fields(readLyricAppearance(OptionFile(path))), fields(expected)) << c.file;
+    }
+}
+
+TEST(LyricAppearance, TheFontCommandsFormats)
 {
     QTemporaryDir dir;
     const OptionFile options(dir.filePath(QStringLiteral("option.ini")));
-    const LyricAppearance missing = readLyricAppearance(options);
-    EXPECT_EQ(missing.fontName, QStringLiteral("0"));
-    EXPECT_EQ(missing.fontSize, 0);
-    EXPECT_FALSE(missing.fontBold || missing.fontItalic || missing.fontUnderline ||
-                 missing.fontStrikethru);
-    EXPECT_EQ(missing.foreColor, 0u);
-    EXPECT_EQ(missing.nowColor, 0u);
-    EXPECT_EQ(missing.backColor, 0u);
-
     LyricAppearance chosen;
     chosen.fontName = QStringLiteral("宋体");
     chosen.fontSize = 10.5;

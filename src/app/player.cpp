@@ -110,8 +110,14 @@ Player::Player(platform::FileLocations files, QString commandLine)
                 if (m_presence)
                     m_presence->AppButton();
             },
+            [this] { m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {}); },
             [this] {
-                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {});
+                if (m_presence)
+                    m_presence->addVideoTrayIcon();
+            },
+            [this] {
+                if (m_presence)
+                    m_presence->AppButton();
             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -136,7 +142,10 @@ Player::Player(platform::FileLocations files, QString commandLine)
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
                 QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
-            &tags::readEmbeddedLyric}});
+            &tags::readEmbeddedLyric},
+        [] {
+            return QSystemTrayIcon::isSystemTrayAvailable();
+        }});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     buildSettings();

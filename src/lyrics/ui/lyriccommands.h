@@ -50,7 +50,7 @@ public:
         // Where a medium without an association finds its lyric.
         lyrics::LyricSearch search = {};
         // Whether the desktop has a notification area (taken as yes when not given).
-        std::function<bool()> trayAvailable;
+        std::function<bool()> trayAvailable = {};
     };
 
     explicit LyricCommands(Needs needs, QObject *parent = nullptr);

@@ -110,14 +110,8 @@ Player::Player(platform::FileLocations files, QString commandLine)
                 if (m_presence)
                     m_presence->AppButton();
             },
-            [this] { m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {}); },
             [this] {
-                if (m_presence)
-                    m_presence->addVideoTrayIcon();
-            },
-            [this] {
-                if (m_presence)
-                    m_presence->AppButton();
+                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {});
             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -142,10 +136,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
                 QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
-            &tags::readEmbeddedLyric},
-        [] {
-            return QSystemTrayIcon::isSystemTrayAvailable();
-        }});
+            &tags::readEmbeddedLyric}});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     buildSettings();

@@ -1,7 +1,6 @@
 #include "lyrics/ui/lyricwindow.h"
 
 #include "menus/ui/menubuilder.h"
-#include "shell/ui/windowstyle.h"
 #include "support/application.h"
 #include "support/menuexpect.h"
 
@@ -72,8 +71,7 @@ TEST_F(LyricWindowTest, WindowIsCreatedHiddenAsDesigned)
     EXPECT_EQ(window.size(), QSize(265, 297));
 
     const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_EQ(window.windowType(), Qt::Window);
-    EXPECT_FALSE(shell::windowStyle(window) & shell::AppWindow) << "no taskbar button";
+    EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button";
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));

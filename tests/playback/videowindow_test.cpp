@@ -1,7 +1,6 @@
 #include "playback/ui/videowindow.h"
 
 #include "menus/ui/menubuilder.h"
-#include "shell/ui/windowstyle.h"
 #include "support/application.h"
 
 #include <QAction>
@@ -165,10 +164,7 @@ TEST_F(VideoWindowTest, WindowIsCreatedHiddenAsDesigned)
     EXPECT_EQ(window.size(), QSize(333, 267));
 
     const Qt::WindowFlags flags = window.windowFlags();
-    // An ordinary window, which a taskbar lists, without a button until its presence option
-    // gives it one.
-    EXPECT_EQ(window.windowType(), Qt::Window);
-    EXPECT_FALSE(shell::windowStyle(window) & shell::AppWindow);
+    EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button of its own";
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
     // The menus are popups only.
     EXPECT_EQ(window.findChild<QMenuBar *>(), nullptr);

@@ -291,27 +291,6 @@ TEST_F(SettingsCommandsTest, PresenceWaitsForAHiddenWindowAndNeedsAPictureAndATr
     EXPECT_FALSE(m_presence->minimiseKeepsWindowOnTaskbar());
 }
 
-TEST_F(SettingsCommandsTest, AVideoOpeningWhileItsWindowIsHiddenGetsTheIconItsOptionAsksFor)
-{
-    const struct
-    {
-        int option;
-        bool trayAvailable;
-        bool icon;
-    } cases[] = {
-        {4, true, false}, {5, true, true}, {6, true, true}, {7, true, false}, {5, false, false},
-    };
-    m_videoHidden = true;
-    for (const auto &c : cases) {
-        m_tray.removeAll();
-        m_trayAvailable = c.trayAvailable;
-        m_dialog.Option1[size_t(c.option)]->setChecked(true);
-        m_presence->addVideoTrayIcon();
-        EXPECT_EQ(m_tray.hasIcon(&m_video), c.icon) << c.option;
-        EXPECT_FALSE(m_tray.hasIcon(&m_main)) << c.option;
-    }
-}
-
 TEST_F(SettingsCommandsTest, AClickInTheSkinListLoadsThatSkinAtOnce)
 {
     m_dialog.List2->addItems({QStringLiteral("Aqua"), QStringLiteral("Graphite")});

@@ -8,7 +8,6 @@
 #include "menus/ui/menubuilder.h"
 #include "shell/ui/stacking.h"
 #include "shell/ui/trayicons.h"
-#include "shell/ui/windowstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,17 +329,9 @@ void LyricCommands::lyrictop()
 
 void LyricCommands::lyricmin()
 {
-    LyricWindow &window = form6();
     // The shown flag and the tray icon stay: the lyric follows playback, the icon brings
     // the window back.
-    if (!m_needs.trayAvailable || m_needs.trayAvailable()) {
-        window.hide();
-        return;
-    }
-    // Without a notification area no icon could: the window keeps a taskbar button, as the
-    // main and video windows do there, and is minimised instead.
-    shell::ChangeWindowStyle(window, 0, shell::AppWindow, true);
-    window.showMinimized();
+    form6().hide();
 }
 
 void LyricCommands::lyricabout()

@@ -5,7 +5,6 @@
 #include "menus/ui/menubuilder.h"
 #include "platform/objectnames.h"
 #include "platform/units.h"
-#include "shell/ui/windowstyle.h"
 #include "skin/ui/windowdrag.h"
 
 #include <QApplication>
@@ -64,12 +63,9 @@ void setBackground(QWidget *widget, const QColor &color)
 } // namespace
 
 LyricWindow::LyricWindow(QWidget *parent)
-    // No title bar, no minimise or maximise button. An ordinary top-level window without a
-    // taskbar button: window managers keep a tool window off the taskbar and may refuse to
-    // minimise it, and a desktop without a notification area needs both (LyricCommands).
-    : QWidget(parent, Qt::FramelessWindowHint)
+    // No title bar, no minimise or maximise button, no taskbar button.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    shell::ChangeWindowStyle(*this, shell::AppWindow, 0, false);
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Zirbel_歌词SHOW"));
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));

@@ -40,30 +40,16 @@ void Presence::ApplyPresence(int option)
             ChangeWindowStyle(window, AppWindow, 0, true);
     }
 
-    applyTrayIcon(rule, window);
+    if (!rule.trayIcon) {
+        m_needs.trayIcons.SetTrayIcon(TrayIcons::Delete, &window, {}, {});
+    } else if (trayAvailable && (!rule.videoWindow || m_needs.videoHasPicture())) {
+        m_needs.trayIcons.SetTrayIcon(TrayIcons::Add, &window, window.windowIcon(),
+                                      QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
+    }
 
     for (int i = 0; i < 8; ++i) {
         if (m_needs.dialog.Option1[size_t(i)]->isChecked())
             m_needs.options.writeInt(i > 3 ? option::VideoPresence : option::MainPresence, i);
-    }
-}
-
-void Presence::applyTrayIcon(const PresenceRule &rule, QWidget &window)
-{
-    if (!rule.trayIcon) {
-        m_needs.trayIcons.SetTrayIcon(TrayIcons::Delete, &window, {}, {});
-    } else if (m_needs.trayAvailable() && (!rule.videoWindow || m_needs.videoHasPicture())) {
-        m_needs.trayIcons.SetTrayIcon(TrayIcons::Add, &window, window.windowIcon(),
-                                      QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
-    }
-}
-
-void Presence::addVideoTrayIcon()
-{
-    for (int option = 4; option < 8; ++option) {
-        const PresenceRule rule = presenceRule(option);
-        if (rule.trayIcon && m_needs.dialog.Option1[size_t(option)]->isChecked())
-            applyTrayIcon(rule, m_needs.videoWindow);
     }
 }
 

@@ -14,7 +14,6 @@ class SettingsDialog;
 namespace zirbel::shell {
 
 class TrayIcons;
-struct PresenceRule;
 
 // Where the main window and the video window show: a taskbar button, a notification-area
 // icon, both or neither, each chosen by an option button of the settings dialog's display
@@ -50,20 +49,17 @@ public:
     // Every presence is taken away (options 3 and 7) and the stored options applied
     // again, with the icons chosen now.
     void reapplyAll();
-    // A medium with a picture opened: the video window's icon where its selected option
-    // asks for one, also while the window itself stays hidden.
-    void addVideoTrayIcon();
 
     // The main window's minimise button only minimises where the window keeps its
     // taskbar button; elsewhere it hides the window.
     bool minimiseKeepsWindowOnTaskbar() const;
 
+private:
+public:
     // The stored option of the main window (0..3) or of the video window (4..7).
     int storedOption(bool video) const;
 
 private:
-    void applyTrayIcon(const PresenceRule &rule, QWidget &window);
-
     Needs m_needs;
 };
 

@@ -1,9 +1,6 @@
 #include "tags/embeddedlyric.h"
 
-#include "platform/files.h"
 #include "tags/taglibtext.h"
-
-#include <QFileInfo>
 
 #include <taglib/aifffile.h>
 #include <taglib/fileref.h>
@@ -14,8 +11,6 @@
 #include <taglib/wavfile.h>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace zirbel::tags {
 
@@ -108,17 +103,8 @@ QString lrcOfSyncedLines(const QList<SyncedLine> &lines)
 
 std::optional<QString> readEmbeddedLyric(const QString &path)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    useCodePageForOneByteText();
-    const QByteArray name = platform::fileSystemPath(QFileInfo(path).absoluteFilePath());
-    // Only regular files: a FIFO would block the reader forever.
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    // The audio properties are not needed: TagLib then reads no more of the stream than the
-    // tags.
-    const TagLib::FileRef ref(name.constData(), false);
+    // The audio properties are not needed.
+    const TagLib::FileRef ref = openMediaFile(path, false);
     if (ref.isNull())
         return std::nullopt;
     if (const TagLib::ID3v2::Tag *id3v2 = id3v2Of(ref.file())) {

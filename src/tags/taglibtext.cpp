@@ -1,11 +1,16 @@
 #include "tags/taglibtext.h"
 
+#include "platform/files.h"
 #include "platform/textcodec.h"
+
+#include <QFileInfo>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace zirbel::tags {
 namespace {
@@ -97,6 +102,18 @@ QString fromTagLib(const TagLib::String &text)
 TagLib::String toTagLib(const QString &text)
 {
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
+}
+
+TagLib::FileRef openMediaFile(const QString &path, bool audioProperties)
+{
+    if (path.isEmpty())
+        return {};
+    useCodePageForOneByteText();
+    const QByteArray name = platform::fileSystemPath(QFileInfo(path).absoluteFilePath());
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return TagLib::FileRef(name.constData(), audioProperties, TagLib::AudioProperties::Average);
 }
 
 } // namespace zirbel::tags

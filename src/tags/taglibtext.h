@@ -4,11 +4,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <taglib/fileref.h>
 #include <taglib/tstring.h>
 
 // The bridge between TagLib's texts and the player's: TagLib's strings to and from Qt's,
 // and the one reading of one-byte ID3 text (the "Latin-1" of ID3v2's encoding 0 and the
-// fields of ID3v1), which other programs' Chinese files hold as code-page bytes.
+// fields of ID3v1), which other programs' Chinese files hold as code-page bytes; and the
+// one way the player's TagLib readers open a media file.
 namespace zirbel::tags {
 
 // Whether bytes are GB18030 text: each character one of its one-, two- or four-byte forms.
@@ -27,5 +29,11 @@ void useCodePageForOneByteText();
 
 QString fromTagLib(const TagLib::String &text);
 TagLib::String toTagLib(const QString &text);
+
+// TagLib's reader of the media file at path, with one-byte text read as oneByteText and a
+// name that is not valid UTF-8 found by its bytes. Null for an empty path, anything but a
+// regular file (a FIFO would block the reader forever) and a file in no format TagLib
+// knows. Without audio properties TagLib reads no more of the stream than the tags.
+TagLib::FileRef openMediaFile(const QString &path, bool audioProperties);
 
 } // namespace zirbel::tags

@@ -8,8 +8,8 @@
 #include "lyrics/ui/lyricwindow.h"
 #include "platform/textcodec.h"
 #include "playback/clocktext.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QFile>
@@ -35,8 +35,8 @@ struct Setup
     QString song = dir.filePath(QStringLiteral("歌.mp3"));
     QString lrc = dir.filePath(QStringLiteral("歌.lrc"));
     zirbel::OptionFile options{dir.filePath(QStringLiteral("option.ini"))};
-    zirbel::shell::Stacking stacking;
-    zirbel::shell::TrayIcons trays;
+    zirbel::windowing::Stacking stacking;
+    zirbel::windowing::TrayIcons trays;
     QAction showlyric;
     qint64 position = 0;
     std::unique_ptr<zirbel::LyricCommands> commands;

@@ -3,7 +3,7 @@
 #include "menus/ui/menubuilder.h"
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +18,7 @@ const QString kTitle = QStringLiteral("Zirbel");
 
 ListCommands::ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
                            std::function<QFileDialog &()> dialog, QWidget &owner,
-                           shell::Stacking &stacking)
+                           windowing::Stacking &stacking)
     : m_playlist(playlist)
     , m_stopAndReset(std::move(stopAndReset))
     , m_dialog(std::move(dialog))

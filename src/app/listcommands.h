@@ -12,7 +12,7 @@ namespace zirbel {
 namespace playlist {
 class PlaylistModel;
 }
-namespace shell {
+namespace windowing {
 class Stacking;
 }
 
@@ -26,7 +26,8 @@ public:
     // dialog gives the shared file dialog, made the first time it is needed; stopAndReset
     // is the media channel's.
     ListCommands(playlist::PlaylistModel &playlist, std::function<void()> stopAndReset,
-                 std::function<QFileDialog &()> dialog, QWidget &owner, shell::Stacking &stacking);
+                 std::function<QFileDialog &()> dialog, QWidget &owner,
+                 windowing::Stacking &stacking);
 
     // Connects the items savelist, clearlist and about of the command tree held by tree.
     void connectItems(const QObject &tree);
@@ -43,7 +44,7 @@ private:
     std::function<void()> m_stopAndReset;
     std::function<QFileDialog &()> m_dialog;
     QWidget &m_owner;
-    shell::Stacking &m_stacking;
+    windowing::Stacking &m_stacking;
 };
 
 } // namespace zirbel

@@ -45,12 +45,12 @@
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 #include "tags/embeddedlyric.h"
 #include "tags/ui/tagcommands.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +111,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
                     m_presence->AppButton();
             },
             [this] {
-                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, m_form2.get(), {}, {});
+                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, m_form2.get(), {}, {});
             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -124,8 +124,8 @@ Player::Player(platform::FileLocations files, QString commandLine)
                                   *m_form2->Timer1, [settings = m_form3.get()] {
                                       return settings->Check1[4]->isChecked();
                                   }});
-    m_stacking = std::make_unique<shell::Stacking>();
-    m_trayIcons = std::make_unique<shell::TrayIcons>();
+    m_stacking = std::make_unique<windowing::Stacking>();
+    m_trayIcons = std::make_unique<windowing::TrayIcons>();
     m_lyrics = std::make_unique<LyricCommands>(LyricCommands::Needs{
         m_files.lyricFile(), m_options,
         [playlist = m_playlist.get()] {
@@ -516,7 +516,7 @@ void Player::buildPopupMenus()
         [this](int i) {
             m_playback->PlayItem(i);
         }});
-    connect(m_trayIcons.get(), &shell::TrayIcons::message, this,
+    connect(m_trayIcons.get(), &windowing::TrayIcons::message, this,
             [this](QWidget *window, int message) {
                 if (window == m_form1.get())
                     mainTrayMessage(message);
@@ -528,18 +528,18 @@ void Player::buildPopupMenus()
 void Player::mainTrayMessage(int message)
 {
     switch (message) {
-    case shell::TrayIcons::LeftDown:
-    case shell::TrayIcons::RightDown:
+    case windowing::TrayIcons::LeftDown:
+    case windowing::TrayIcons::RightDown:
         // As an Escape would: an open menu closes.
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         break;
-    case shell::TrayIcons::LeftUp:
+    case windowing::TrayIcons::LeftUp:
         m_form1->showNormal();
         m_form1->tag = QStringLiteral("0");
         m_presence->AppButton();
         break;
-    case shell::TrayIcons::RightUp:
+    case windowing::TrayIcons::RightUp:
         m_popups->ShowMainPopup();
         break;
     default:

@@ -54,9 +54,11 @@ namespace shell {
 class MprisService;
 class Presence;
 class SettingsCommands;
+} // namespace shell
+namespace windowing {
 class Stacking;
 class TrayIcons;
-} // namespace shell
+} // namespace windowing
 
 // Builds the windows and the player's rules, wires them together and runs start-up and
 // the exit procedure. The windows live, hidden or shown, until the process ends.
@@ -146,8 +148,8 @@ private:
     std::unique_ptr<playback::Playback> m_playback;
     std::unique_ptr<playback::Displays> m_displays;
     std::unique_ptr<playback::SliderHandlers> m_sliders;
-    std::unique_ptr<shell::Stacking> m_stacking;
-    std::unique_ptr<shell::TrayIcons> m_trayIcons;
+    std::unique_ptr<windowing::Stacking> m_stacking;
+    std::unique_ptr<windowing::TrayIcons> m_trayIcons;
     std::unique_ptr<shell::Presence> m_presence;
     std::unique_ptr<shell::SettingsCommands> m_settingsCommands;
     std::unique_ptr<ListCommands> m_listCommands;

@@ -23,12 +23,12 @@
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
 #include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -84,7 +84,7 @@ bool Player::start()
         [this] {
             for (QWidget *window :
                  {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(m_form2.get())})
-                m_trayIcons->SetTrayIcon(shell::TrayIcons::Delete, window, {}, {});
+                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, window, {}, {});
         }});
     if (!m_handOff->start(m_startFile, checked(settings, 2)))
         return false;
@@ -100,9 +100,9 @@ bool Player::start()
     main.Image1[2]->setEnabled(false);
 
     // Stacking: the always-on-top band of each window, without recreating it.
-    shell::setStaysOnTop(main, checked(settings, 0));
+    windowing::setStaysOnTop(main, checked(settings, 0));
     if (checked(settings, 1))
-        shell::setStaysOnTop(*m_form2, true);
+        windowing::setStaysOnTop(*m_form2, true);
 
     m_volume->setMax(65535);
     m_savedMasterVolume = m_mixer->read();

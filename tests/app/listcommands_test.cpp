@@ -3,10 +3,10 @@
 #include "playlist/playlistmodel.h"
 
 #include "platform/textcodec.h"
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,8 +51,8 @@ protected:
     QWidget m_owner;
     QFileDialog m_dialog;
     // The owner wants the topmost band; the dialogs must run outside it.
-    shell::Stacking m_stacking = [this] {
-        shell::Stacking stacking;
+    windowing::Stacking m_stacking = [this] {
+        windowing::Stacking stacking;
         stacking.add({[this] { return &m_owner; },
                       [] {
                           return true;

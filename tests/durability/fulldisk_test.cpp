@@ -6,13 +6,13 @@
 // namespace alone). Where neither can be had, every test fails and says why.
 #include "durability/storedwrites.h"
 #include "playlist/mediafiles.h"
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
 #include "tags/id3write.h"
 #include "tags/ui/tagcommands.h"
 #include "tags/ui/tageditor.h"
+#include "windowing/ui/stacking.h"
 
 #include <QApplication>
 #include <QDir>
@@ -237,7 +237,7 @@ TEST(FullDiskTagEditor, UpdateShowsTheFailureMessage)
     const QString song = folder + u'/' + writtenFiles(StoredWrite::Tags).first();
     const QByteArray old = readFile(song);
 
-    shell::Stacking stacking;
+    windowing::Stacking stacking;
     QStringList calls;
     TagCommands commands(TagCommands::Needs{[] { return false; }, [&] { return song; },
                                             [&] { calls << QStringLiteral("release"); },

@@ -8,11 +8,11 @@
 #include "menus/ui/menubuilder.h"
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,8 +102,8 @@ protected:
     OptionFile m_options{m_dir.filePath(QStringLiteral("option.ini"))};
     QString m_media = m_song;
     QString m_now = QStringLiteral("00:00");
-    shell::Stacking m_stacking;
-    shell::TrayIcons m_trays;
+    windowing::Stacking m_stacking;
+    windowing::TrayIcons m_trays;
     QAction m_showlyric{QStringLiteral("歌词SHOW")};
     // What the medium's tags hold.
     std::optional<QString> m_tagLyric;
@@ -409,7 +409,7 @@ TEST_F(LyricCommandsTest, AlwaysOnTopSurvivesADialogAndHideKeepsTheIcon)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.tag, QStringLiteral("1"));
     EXPECT_TRUE(m_trays.hasIcon(&w));
-    emit m_trays.message(&w, shell::TrayIcons::LeftUp);
+    emit m_trays.message(&w, windowing::TrayIcons::LeftUp);
     EXPECT_TRUE(w.isVisible()) << "a click on its icon brings it back";
 }
 

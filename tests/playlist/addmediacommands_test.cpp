@@ -6,10 +6,10 @@
 #include "platform/mediatypes.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -104,7 +104,7 @@ protected:
     PlaylistModel m_playlist;
     QFileDialog m_dialog;
     QWidget m_owner;
-    shell::Stacking m_stacking;
+    windowing::Stacking m_stacking;
     ScanFlag m_flag;
     std::vector<int> m_played;
     int m_selected = 0;

@@ -3,10 +3,10 @@
 #include "playlist/ui/mediafilecommands.h"
 #include "playlist/ui/playlistwindow.h"
 
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,7 +109,7 @@ protected:
     PlaylistWindow m_window{m_list};
     QFileDialog m_dialog;
     QWidget m_owner;
-    shell::Stacking m_stacking;
+    windowing::Stacking m_stacking;
     QStringList m_calls;
     playlist::MediaFileCommands m_commands{
         {m_list, [this]() -> PlaylistWindow & { return m_window; },

@@ -3,10 +3,10 @@
 #include "playlist/scanfolder.h"
 #include "playlist/ui/searchcommands.h"
 
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,7 +75,7 @@ protected:
 
     playlist::PlaylistModel m_list;
     QWidget m_owner;
-    shell::Stacking m_stacking;
+    windowing::Stacking m_stacking;
     QList<int> m_played;
     playlist::ScanFlag m_flag;
     playlist::SearchCommands m_commands{{m_list,
@@ -160,7 +160,7 @@ protected:
     QTemporaryDir m_dir;
     playlist::PlaylistModel m_list;
     QWidget m_owner;
-    shell::Stacking m_stacking;
+    windowing::Stacking m_stacking;
     playlist::ScanFlag m_flag;
     QAction m_diskfind{playlist::SearchCommands::kDiskSearchIdle};
     playlist::SearchScope m_scope;

@@ -6,11 +6,11 @@
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
 #include "shell/ui/windowstyle.h"
 #include "skin/ui/bar.h"
 #include "support/testsupport.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@
 
 using namespace zirbel;
 using shell::Presence;
-using shell::TrayIcons;
+using windowing::TrayIcons;
 
 namespace {
 
@@ -130,8 +130,8 @@ protected:
     QWidget m_main;
     QWidget m_video;
     QAction m_ontop{nullptr};
-    TrayIcons m_tray;
-    shell::Stacking m_stacking;
+    windowing::TrayIcons m_tray;
+    windowing::Stacking m_stacking;
     bool m_mainHidden = false;
     bool m_videoHidden = false;
     bool m_videoPicture = true;

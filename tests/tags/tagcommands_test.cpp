@@ -2,7 +2,6 @@
 // its buttons write, and what it lets a person type.
 #include "tags/ui/tagcommands.h"
 
-#include "shell/ui/stacking.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"
@@ -10,6 +9,7 @@
 #include "tags/id3v2.h"
 #include "tags/id3write.h"
 #include "tags/ui/tageditor.h"
+#include "windowing/ui/stacking.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +112,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    shell::Stacking m_stacking;
+    windowing::Stacking m_stacking;
     bool m_playlistEmpty = false;
     QString m_current;
     QStringList m_calls;

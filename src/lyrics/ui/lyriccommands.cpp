@@ -6,8 +6,8 @@
 #include "lyrics/lyricsync.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "menus/ui/menubuilder.h"
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,7 +93,7 @@ void LyricCommands::connectWindow(LyricWindow &window)
     connect(&window, &LyricWindow::closeRequested, this, &LyricCommands::lyricquit);
     connect(&window, &LyricWindow::lyricMenuRequested, this,
             [&window] { window.lyricfile->exec(QCursor::pos()); });
-    connect(&m_needs.trayIcons, &shell::TrayIcons::message, this,
+    connect(&m_needs.trayIcons, &windowing::TrayIcons::message, this,
             [this, &window](QWidget *target, int message) {
                 if (target == &window)
                     trayMessage(message);
@@ -116,7 +116,7 @@ void LyricCommands::LyricReg()
     }
     LyricWindow &window = *m_form6;
     if (shown())
-        m_needs.trayIcons.SetTrayIcon(shell::TrayIcons::Add, &window, m_needs.icon(), kTip);
+        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, m_needs.icon(), kTip);
     window.List1.clear();
     window.clearLines();
     m_lyric = lyrics::reloadLyric(window.List2, m_needs.currentMediaPath(), m_needs.search);
@@ -163,7 +163,7 @@ void LyricCommands::lyricquit()
     window.tag = QStringLiteral("0");
     if (m_needs.showlyric)
         m_needs.showlyric->setVisible(true);
-    m_needs.trayIcons.SetTrayIcon(shell::TrayIcons::Delete, &window, QIcon(), kTip);
+    m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, QIcon(), kTip);
     window.List2.save(rmlPath());
     window.hide();
 }
@@ -323,7 +323,7 @@ void LyricCommands::lyrictop()
     LyricWindow &window = form6();
     // The item is checkable: its mark has turned already.
     const QAction *item = menus::findItem(window.lyricfile, QStringLiteral("lyrictop"));
-    shell::setStaysOnTop(window, item && item->isChecked());
+    windowing::setStaysOnTop(window, item && item->isChecked());
     m_needs.stacking.RestoreTopmost();
 }
 
@@ -349,17 +349,17 @@ void LyricCommands::trayMessage(int message)
 {
     LyricWindow &window = form6();
     switch (message) {
-    case shell::TrayIcons::LeftDown:
-    case shell::TrayIcons::RightDown:
+    case windowing::TrayIcons::LeftDown:
+    case windowing::TrayIcons::RightDown:
         // As an Escape would: an open menu closes.
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
         break;
-    case shell::TrayIcons::LeftUp:
+    case windowing::TrayIcons::LeftUp:
         window.show();
         window.raise();
         break;
-    case shell::TrayIcons::RightUp:
+    case windowing::TrayIcons::RightUp:
         window.lyricfile->exec(QCursor::pos());
         break;
     default:

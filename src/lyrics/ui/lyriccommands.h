@@ -19,10 +19,10 @@ namespace zirbel {
 class LyricWindow;
 class OptionFile;
 
-namespace shell {
+namespace windowing {
 class Stacking;
 class TrayIcons;
-} // namespace shell
+} // namespace windowing
 
 // The lyric window's commands: its show and close, LyricReg, the association commands,
 // the timing shifts, the editor, the information and about boxes, the font and colour
@@ -41,8 +41,8 @@ public:
         std::function<QString()> currentMediaPath;
         // The playback position as the clock shows it ("mm:ss", from the seek slider).
         std::function<QString()> now;
-        shell::Stacking &stacking;
-        shell::TrayIcons &trayIcons;
+        windowing::Stacking &stacking;
+        windowing::TrayIcons &trayIcons;
         // The showlyric item of the video window's menu.
         QAction *showlyric = nullptr;
         // The player's icon, for the window and its tray icon.

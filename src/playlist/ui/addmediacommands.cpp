@@ -5,7 +5,7 @@
 #include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
 #include "playlist/ui/scanrunner.h"
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAbstractItemView>
 #include <QAction>

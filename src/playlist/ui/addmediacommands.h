@@ -12,7 +12,7 @@ class QFileDialog;
 class QMimeData;
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 class Stacking;
 }
 
@@ -36,7 +36,7 @@ public:
         std::function<QFileDialog &()> dialog;
         // The window that owns the folder chooser.
         QWidget &owner;
-        shell::Stacking &stacking;
+        windowing::Stacking &stacking;
         ScanFlag &scanFlag;
         // Selects the display entry at the current index in the playlist window, when
         // there is one.

@@ -8,7 +8,7 @@
 #include "playlist/ui/boxes.h"
 #include "playlist/ui/displaylist.h"
 #include "playlist/ui/playlistwindow.h"
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

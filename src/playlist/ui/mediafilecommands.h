@@ -11,7 +11,7 @@ class QWidget;
 namespace zirbel {
 class PlaylistWindow;
 }
-namespace zirbel::shell {
+namespace zirbel::windowing {
 class Stacking;
 }
 
@@ -36,7 +36,7 @@ public:
         std::function<QFileDialog &()> dialog;
         // The window that owns the message and input boxes.
         QWidget &owner;
-        shell::Stacking &stacking;
+        windowing::Stacking &stacking;
         std::function<void()> stopAndReset;
         std::function<void()> next; // the down command
         std::function<void()> play;

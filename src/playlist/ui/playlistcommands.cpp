@@ -6,7 +6,7 @@
 #include "playlist/ui/addmediacommands.h"
 #include "playlist/ui/displaylist.h"
 #include "playlist/ui/playlistwindow.h"
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -52,7 +52,7 @@ void PlaylistCommands::attach(PlaylistWindow &window)
     if (QAction *ontop = menus::findItem(&window, QStringLiteral("ListonTop"))) {
         // The item's check mark has already flipped when it triggers.
         connect(ontop, &QAction::triggered, this, [this, &window](bool checked) {
-            shell::setStaysOnTop(window, checked);
+            windowing::setStaysOnTop(window, checked);
             m_needs.stacking.RestoreTopmost();
         });
     }

@@ -8,7 +8,7 @@
 namespace zirbel {
 class PlaylistWindow;
 }
-namespace zirbel::shell {
+namespace zirbel::windowing {
 class Stacking;
 }
 
@@ -35,7 +35,7 @@ public:
         std::function<void()> stopAndReset;
         std::function<void()> SaveListAs;
         std::function<void()> ClearPlaylist;
-        shell::Stacking &stacking;
+        windowing::Stacking &stacking;
         // The video window's command menu at a point of the screen.
         std::function<void(QPoint)> showFileMenu;
         std::function<void()> ToggleMainWindow;

@@ -9,7 +9,7 @@
 #include "playlist/scanfolder.h"
 #include "playlist/ui/boxes.h"
 #include "playlist/ui/scanrunner.h"
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,7 +9,7 @@
 class QAction;
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 class Stacking;
 }
 
@@ -35,7 +35,7 @@ public:
         std::function<void(int)> PlayItem;
         // The window that owns the input and message boxes.
         QWidget &owner;
-        shell::Stacking &stacking;
+        windowing::Stacking &stacking;
         ScanFlag &scanFlag;
         // The item whose caption tells whether a disk search runs; may be null.
         QAction *diskfind;

@@ -3,8 +3,8 @@
 #include "app/optionfile.h"
 #include "shell/settingsrules.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/trayicons.h"
 #include "shell/ui/windowstyle.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QRadioButton>
 #include <QWidget>
@@ -41,9 +41,9 @@ void Presence::ApplyPresence(int option)
     }
 
     if (!rule.trayIcon) {
-        m_needs.trayIcons.SetTrayIcon(TrayIcons::Delete, &window, {}, {});
+        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, {}, {});
     } else if (trayAvailable && (!rule.videoWindow || m_needs.videoHasPicture())) {
-        m_needs.trayIcons.SetTrayIcon(TrayIcons::Add, &window, window.windowIcon(),
+        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, window.windowIcon(),
                                       QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
     }
 

@@ -11,9 +11,11 @@ class OptionFile;
 class SettingsDialog;
 } // namespace zirbel
 
-namespace zirbel::shell {
-
+namespace zirbel::windowing {
 class TrayIcons;
+} // namespace zirbel::windowing
+
+namespace zirbel::shell {
 
 // Where the main window and the video window show: a taskbar button, a notification-area
 // icon, both or neither, each chosen by an option button of the settings dialog's display
@@ -28,7 +30,7 @@ public:
         SettingsDialog &dialog;
         QWidget &mainWindow;
         QWidget &videoWindow;
-        TrayIcons &trayIcons;
+        windowing::TrayIcons &trayIcons;
         const OptionFile &options;
         // The main window hidden flag and the video hidden flag are "1".
         std::function<bool()> mainHidden;

@@ -4,8 +4,8 @@
 #include "menus/ui/menubuilder.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/stacking.h"
 #include "skin/ui/bar.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -57,8 +57,8 @@ void SettingsCommands::ApplySettings()
     const OptionFile &options = m_needs.options;
     const bool mainOnTop = dialog.Check1[0]->isChecked();
     const bool videoOnTop = dialog.Check1[1]->isChecked();
-    setStaysOnTop(m_needs.mainWindow, mainOnTop);
-    setStaysOnTop(m_needs.videoWindow, videoOnTop);
+    windowing::setStaysOnTop(m_needs.mainWindow, mainOnTop);
+    windowing::setStaysOnTop(m_needs.videoWindow, videoOnTop);
     if (m_needs.ontop)
         m_needs.ontop->setChecked(videoOnTop);
     m_needs.stacking.RestoreTopmost();

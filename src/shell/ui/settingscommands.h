@@ -13,10 +13,13 @@ class OptionFile;
 class SettingsDialog;
 } // namespace zirbel
 
+namespace zirbel::windowing {
+class Stacking;
+} // namespace zirbel::windowing
+
 namespace zirbel::shell {
 
 class Presence;
-class Stacking;
 
 // The settings dialog's commands unit: the options command that shows it, the icon
 // sliders, the skin list, ApplySettings on OK and on the close box, and the presence
@@ -35,7 +38,7 @@ public:
         QWidget &videoWindow;
         // The video window's ontop menu item, which carries Check1(1)'s mark.
         QAction *ontop;
-        Stacking &stacking;
+        windowing::Stacking &stacking;
         Presence &presence;
         // Makes the named skin the current one and loads it.
         std::function<void(const QString &skin)> loadskin;

@@ -1,6 +1,6 @@
 #include "shell/ui/windowstyle.h"
 
-#include "shell/ui/netwmstate.h"
+#include "windowing/ui/netwmstate.h"
 
 #include <QVariant>
 #include <QWidget>
@@ -31,14 +31,14 @@ bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool show
     if (style == old)
         return false;
     window.setProperty(kStyleProperty, style);
-    setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
+    windowing::setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
     if (window.isVisible() && showAround) {
         // The show writes the state into the property again; a window manager that forgot
         // it when the window was withdrawn, or that manages the window already, hears it
         // once more.
         window.hide();
         window.show();
-        setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
+        windowing::setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
     }
     return true;
 }

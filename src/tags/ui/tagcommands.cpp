@@ -1,10 +1,10 @@
 #include "tags/ui/tagcommands.h"
 
 #include "menus/ui/menubuilder.h"
-#include "shell/ui/stacking.h"
 #include "tags/id3write.h"
 #include "tags/tagupdate.h"
 #include "tags/ui/tageditor.h"
+#include "windowing/ui/stacking.h"
 
 #include <QAction>
 #include <QCheckBox>

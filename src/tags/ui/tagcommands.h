@@ -14,9 +14,9 @@ namespace zirbel {
 
 class TagEditor;
 
-namespace shell {
+namespace windowing {
 class Stacking;
-} // namespace shell
+} // namespace windowing
 
 // The tag editor's commands: opening it for a medium (musicinfo of the video window's menu,
 // and the playlist window's command of the same caption for its caret entry), ShowID3, and
@@ -37,7 +37,7 @@ public:
         // starts it again afterwards at the position it had unless playback was paused.
         std::function<void()> releaseMedium;
         std::function<void()> resumeMedium;
-        shell::Stacking &stacking;
+        windowing::Stacking &stacking;
     };
 
     explicit TagCommands(Needs needs, QObject *parent = nullptr);

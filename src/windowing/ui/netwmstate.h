@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 
 // A window-manager state of a top-level window (_NET_WM_STATE_ABOVE,
 // _NET_WM_STATE_SKIP_TASKBAR) set or cleared through xcb, never through the window's Qt
@@ -17,4 +17,4 @@ void setNetWmState(QWidget &window, const char *state, bool on);
 // Whether setNetWmState last set the state on the window.
 bool hasNetWmState(const QWidget &window, const char *state);
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

@@ -1,10 +1,10 @@
-#include "shell/ui/stacking.h"
+#include "windowing/ui/stacking.h"
 
-#include "shell/ui/netwmstate.h"
+#include "windowing/ui/netwmstate.h"
 
 #include <QWidget>
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 namespace {
 
 const char *const kAbove = "_NET_WM_STATE_ABOVE";
@@ -41,4 +41,4 @@ void setStaysOnTop(QWidget &window, bool onTop)
     setNetWmState(window, kAbove, onTop);
 }
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

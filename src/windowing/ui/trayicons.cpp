@@ -1,11 +1,11 @@
-#include "shell/ui/trayicons.h"
+#include "windowing/ui/trayicons.h"
 
 #include "platform/textcodec.h"
 
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 
 TrayIcons::TrayIcons(QObject *parent)
     : QObject(parent)
@@ -93,4 +93,4 @@ void TrayIcons::removeAll()
     m_icons.clear();
 }
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

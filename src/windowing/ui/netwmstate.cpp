@@ -1,4 +1,4 @@
-#include "shell/ui/netwmstate.h"
+#include "windowing/ui/netwmstate.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 namespace {
 
 const char *const kStatesProperty = "zirbelNetWmStates";
@@ -138,4 +138,4 @@ bool hasNetWmState(const QWidget &window, const char *state)
     return states(window).value(QLatin1String(state)).toBool();
 }
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

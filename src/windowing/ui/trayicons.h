@@ -8,7 +8,7 @@
 class QSystemTrayIcon;
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 
 // The notification-area icons of the player's windows: at most one per window, told
 // apart by the window. A click on an icon reaches its window's handler as the mouse
@@ -53,4 +53,4 @@ private:
     QHash<const QWidget *, QSystemTrayIcon *> m_icons;
 };
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

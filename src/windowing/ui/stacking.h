@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 
 // The topmost band around modal dialogs: the player's windows leave it while a dialog,
 // input box or message box is open, so none of them covers it, and come back afterwards.
@@ -57,4 +57,4 @@ private:
 // window (the video window's picture holds the engine's window, which must survive).
 void setStaysOnTop(QWidget &window, bool onTop);
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

@@ -1,5 +1,5 @@
-#include "shell/ui/stacking.h"
-#include "shell/ui/trayicons.h"
+#include "windowing/ui/stacking.h"
+#include "windowing/ui/trayicons.h"
 
 #include "platform/textcodec.h"
 #include "support/application.h"
@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 using namespace zirbel;
-using namespace zirbel::shell;
+using namespace zirbel::windowing;
 
 namespace {
 

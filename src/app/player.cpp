@@ -1,7 +1,7 @@
 #include "app/player.h"
 
+#include "app/exitprocedure.h"
 #include "app/instancehandoff.h"
-#include "app/keyforwarder.h"
 #include "app/listcommands.h"
 #include "app/replacelist.h"
 #include "app/savedstate.h"
@@ -14,6 +14,7 @@
 #include "menus/ui/menubuilder.h"
 #include "menus/ui/popupmenus.h"
 #include "menus/ui/togglemainwindow.h"
+#include "menus/ui/windowkeys.h"
 #include "platform/associations.h"
 #include "platform/inifile.h"
 #include "platform/mastervolume.h"
@@ -42,6 +43,7 @@
 #include "playlist/ui/searchcommands.h"
 #include "shell/mprisservice.h"
 #include "shell/searchscope.h"
+#include "shell/ui/maintray.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
@@ -124,6 +126,14 @@ Player::Player(platform::FileLocations files, QString commandLine)
                                   *m_form2->Timer1, [settings = m_form3.get()] {
                                       return settings->Check1[4]->isChecked();
                                   }});
+    m_exit = std::make_unique<ExitProcedure>(ExitProcedure::Needs{
+        *m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display, *m_form1, m_options,
+        m_files.listFile(), *m_mixer, m_savedMasterVolume, [this] {
+            m_popups->destroy();
+            // The lyric window's close saves the association list.
+            if (m_lyrics->shown())
+                m_lyrics->lyricquit();
+        }});
     m_stacking = std::make_unique<windowing::Stacking>();
     m_trayIcons = std::make_unique<windowing::TrayIcons>();
     m_lyrics = std::make_unique<LyricCommands>(LyricCommands::Needs{
@@ -203,13 +213,20 @@ Player::Player(platform::FileLocations files, QString commandLine)
             &TagCommands::openFor);
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     buildPopupMenus();
+    m_keys = std::make_unique<menus::WindowKeys>(menus::WindowKeys::Needs{
+        *m_form2, m_items, *m_form2->file, *m_popups, *m_form1,
+        [this] { return m_form1->fileMenuPlace(); },
+        [this] { return m_form1->listMenuPlace(true); }, [this] { m_exit->run(); },
+        [this](int key) {
+            m_playback->sliderKeyUp(key);
+        }});
     connectSynthesizer();
     connectSoundOutput();
     buildMediaControl();
     connectCommands();
     connectMainWindow();
-    connectKeys(m_form1.get(), m_form1.get());
-    connectKeys(m_form2->Picture1, m_form2.get());
+    m_keys->watch(m_form1.get(), m_form1.get());
+    m_keys->watch(m_form2->Picture1, m_form2.get());
 }
 
 Player::~Player() = default;
@@ -244,7 +261,7 @@ void Player::buildMediaControl()
 {
     m_mpris = std::make_unique<shell::MprisService>(shell::MediaControl::Needs{
         *m_playback, menus::findItem(m_form2.get(), QStringLiteral("quit")),
-        [this] { raiseMainWindow(); },
+        [this] { m_mainTray->raiseMainWindow(); },
         [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
         // The lines the lyric window shows are the current medium's only while it is shown:
         // Play reloads them then.
@@ -253,16 +270,6 @@ void Player::buildMediaControl()
         }});
     connect(m_lyrics.get(), &LyricCommands::lyricReloaded, this,
             [this] { m_mpris->control().lyricChanged(); });
-}
-
-// The main window back in its normal state, as a second start without a file brings it.
-void Player::raiseMainWindow()
-{
-    m_form1->tag = QStringLiteral("0");
-    m_form1->showNormal();
-    m_form1->raise();
-    m_form1->activateWindow();
-    m_presence->AppButton();
 }
 
 void Player::buildSettings()
@@ -309,7 +316,7 @@ void Player::connectCommands()
         [this] { m_popups->ShowMainPopup(); },
         [this] { ToggleMainWindow(); },
     });
-    menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { exitProcedure(); });
+    menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { m_exit->run(); });
 
     connect(m_form1.get(), &MainWindow::labelReleased, this,
             [this](int label, Qt::MouseButton button) {
@@ -323,7 +330,7 @@ void Player::connectCommands()
                     }
                 }
             });
-    connect(m_form1.get(), &MainWindow::exitRequested, this, &Player::exitProcedure);
+    connect(m_form1.get(), &MainWindow::exitRequested, this, [this] { m_exit->run(); });
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
             &QWidget::close);
@@ -359,7 +366,7 @@ void Player::connectMainWindow()
             cycleSkin();
             break;
         case 5:
-            exitProcedure();
+            m_exit->run();
             break;
         case 6:
             trigger("up");
@@ -420,8 +427,9 @@ void Player::connectMainWindow()
         linkSlider(slider, i, *models[size_t(i)], *m_sliders);
         // A key released on a slider takes the main window's key-up path, so the Alt keys
         // work there too; the arrows reach the sliders' key handler through it.
-        connect(&slider, &Bar::KeyUp, this,
-                [this](int key, int shift) { HandleKeyUp(m_form1.get(), key, shift == 4); });
+        connect(&slider, &Bar::KeyUp, this, [this](int key, int shift) {
+            m_keys->HandleKeyUp(m_form1.get(), key, shift == 4);
+        });
     }
 }
 
@@ -470,7 +478,7 @@ void Player::buildStacking()
 void Player::connectLyricWindow(LyricWindow *window)
 {
     prepareWindow(*window);
-    connectKeys(window, window);
+    m_keys->watch(window, window);
     connect(window, &LyricWindow::mainPopupRequested, this, [this] { m_popups->ShowMainPopup(); });
     connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::ToggleMainWindow);
     connect(window, &LyricWindow::filesDropped, this, [this](const QList<QUrl> &urls) {
@@ -516,35 +524,15 @@ void Player::buildPopupMenus()
         [this](int i) {
             m_playback->PlayItem(i);
         }});
+    m_mainTray = std::make_unique<shell::MainTray>(
+        shell::MainTray::Needs{*m_trayIcons, *m_form1, *m_presence, [this] {
+                                   m_popups->ShowMainPopup();
+                               }});
     connect(m_trayIcons.get(), &windowing::TrayIcons::message, this,
             [this](QWidget *window, int message) {
-                if (window == m_form1.get())
-                    mainTrayMessage(message);
-                else if (window == m_form2.get() && m_videoCommands)
+                if (window == m_form2.get() && m_videoCommands)
                     m_videoCommands->trayMessage(message);
             });
-}
-
-void Player::mainTrayMessage(int message)
-{
-    switch (message) {
-    case windowing::TrayIcons::LeftDown:
-    case windowing::TrayIcons::RightDown:
-        // As an Escape would: an open menu closes.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        break;
-    case windowing::TrayIcons::LeftUp:
-        m_form1->showNormal();
-        m_form1->tag = QStringLiteral("0");
-        m_presence->AppButton();
-        break;
-    case windowing::TrayIcons::RightUp:
-        m_popups->ShowMainPopup();
-        break;
-    default:
-        break;
-    }
 }
 
 void Player::prepareWindow(QWidget &window)
@@ -562,81 +550,9 @@ PlaylistWindow &Player::form4()
     prepareWindow(*m_form4);
     m_playlistCommands->attach(*m_form4);
     m_mediaFiles->attach(*m_form4);
-    connectKeys(m_form4->List1, m_form4.get());
-    connectKeys(m_form4->Picture1, m_form4.get());
+    m_keys->watch(m_form4->List1, m_form4.get());
+    m_keys->watch(m_form4->Picture1, m_form4.get());
     return *m_form4;
-}
-
-void Player::connectKeys(QObject *target, QWidget *window)
-{
-    auto *keys = new KeyForwarder(target, window);
-    connect(keys, &KeyForwarder::characterTyped, this, &Player::HandleKeyPress);
-    connect(keys, &KeyForwarder::keyReleased, this, &Player::HandleKeyUp);
-}
-
-void Player::HandleKeyPress(QChar character)
-{
-    const QString name = menus::keyPressItem(character, m_items);
-    if (QAction *item = name.isEmpty() ? nullptr : menus::findItem(m_form2.get(), name))
-        item->trigger();
-}
-
-void Player::HandleKeyUp(QWidget *window, int key, bool altAlone)
-{
-    switch (menus::altKeyUp(key, altAlone)) {
-    case menus::AltKey::Quit:
-        exitProcedure();
-        return;
-    case menus::AltKey::FileMenu:
-        // Over the file button of the main window, at the top-left corner of any other.
-        m_form2->file->popup(window == m_form1.get() ? m_form1->fileMenuPlace()
-                                                     : window->mapToGlobal(QPoint(0, 0)));
-        break;
-    case menus::AltKey::ListMenu:
-        if (window == m_form1.get()) {
-            m_popups->showListMenu(m_form1->listMenuPlace(true));
-        } else {
-            const QPoint edge = window->frameGeometry().topLeft();
-            m_popups->showListMenu({std::max(edge.x(), 0), std::max(edge.y(), 0)});
-        }
-        break;
-    case menus::AltKey::None:
-        break;
-    }
-    m_playback->sliderKeyUp(key);
-}
-
-void Player::exitProcedure()
-{
-    if (m_exiting)
-        return;
-    m_exiting = true;
-
-    m_mci->mciSendString(QStringLiteral("stop Movie"));
-    m_mci->mciSendString(QStringLiteral("close Movie"));
-    writeLastList(m_files.listFile(), m_playlist->paths());
-    // Only a volume that was read at start-up is given back: a failed read must never
-    // mute the system at exit.
-    if (m_savedMasterVolume)
-        m_mixer->write(*m_savedMasterVolume);
-
-    SavedState state;
-    state.index = m_playlist->currentIndex();
-    state.time = m_seek->value();
-    state.max = m_seek->max();
-    state.volume = m_volume->value();
-    state.playMode = m_playback->playMode();
-    state.timeMode = m_display.timeMode;
-    const QPoint place = m_form1->pos();
-    state.left = platform::pixelsToTwips(place.x(), 1440.0 / m_form1->logicalDpiX());
-    state.top = platform::pixelsToTwips(place.y(), 1440.0 / m_form1->logicalDpiY());
-    writeSavedState(m_options, state);
-
-    m_popups->destroy();
-    // The lyric window's close saves the association list.
-    if (m_lyrics->shown())
-        m_lyrics->lyricquit();
-    QCoreApplication::exit(0);
 }
 
 } // namespace zirbel

@@ -19,6 +19,7 @@ class SettingsDialog;
 class PlaylistWindow;
 class LyricWindow;
 class WindowView;
+class ExitProcedure;
 class ListCommands;
 class LyricCommands;
 class InstanceHandOff;
@@ -26,6 +27,7 @@ class TagCommands;
 
 namespace menus {
 class PopupMenus;
+class WindowKeys;
 } // namespace menus
 namespace platform {
 class MasterVolume;
@@ -51,6 +53,7 @@ class MediaFileCommands;
 struct SearchScope;
 } // namespace playlist
 namespace shell {
+class MainTray;
 class MprisService;
 class Presence;
 class SettingsCommands;
@@ -77,15 +80,6 @@ public:
     // session ended the player while it started.
     bool start();
 
-    // The one exit procedure, whatever closed the main window. Runs once.
-    void exitProcedure();
-
-    // The character keys of every window (HandleKeyPress).
-    void HandleKeyPress(QChar character);
-    // A key released in a window (HandleKeyUp): Alt+Q quits, Alt+F pops up the command
-    // menu; then the key goes on to the sliders' key handler.
-    void HandleKeyUp(QWidget *window, int key, bool altAlone);
-
 private:
     // The playlist window is made the first time something needs it, as the tag editor and
     // the lyric window will be by their commands: a start that never shows them pays
@@ -95,7 +89,6 @@ private:
     void buildStacking();
 
     void connectCommands();
-    void connectKeys(QObject *target, QWidget *window);
     void loadskin();
     void cycleSkin();
     void connectMainWindow();
@@ -103,7 +96,6 @@ private:
     void ToggleMainWindow();
     // The popups built at run time, and what the main window's tray icon does.
     void buildPopupMenus();
-    void mainTrayMessage(int message);
     playlist::SearchScope searchScope() const;
     void AutoHideStep();
     void fillPlaylist();
@@ -117,14 +109,12 @@ private:
     void buildSettings();
     // RegisterTypes with the settings dialog's type list, icon and this program.
     void registerTypes(int flag);
-    void raiseMainWindow();
 
     platform::FileLocations m_files;
     QString m_commandLine;
     QString m_startFile;
     OptionFile m_options;
     std::optional<int> m_savedMasterVolume;
-    bool m_exiting = false;
 
     std::unique_ptr<SettingsDialog> m_form3;
     std::unique_ptr<VideoWindow> m_form2;
@@ -150,11 +140,13 @@ private:
     std::unique_ptr<playback::SliderHandlers> m_sliders;
     std::unique_ptr<windowing::Stacking> m_stacking;
     std::unique_ptr<windowing::TrayIcons> m_trayIcons;
+    std::unique_ptr<shell::MainTray> m_mainTray;
     std::unique_ptr<shell::Presence> m_presence;
     std::unique_ptr<shell::SettingsCommands> m_settingsCommands;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<menus::PopupMenus> m_popups;
+    std::unique_ptr<menus::WindowKeys> m_keys;
     std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<LyricCommands> m_lyrics;
     std::unique_ptr<TagCommands> m_tags;
@@ -166,6 +158,7 @@ private:
     std::unique_ptr<playlist::MediaFileCommands> m_mediaFiles;
     std::unique_ptr<platform::TerminationSignals> m_signals;
     std::unique_ptr<InstanceHandOff> m_handOff;
+    std::unique_ptr<ExitProcedure> m_exit;
 };
 
 } // namespace zirbel

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/exitprocedure.h"
 #include "app/filetypeassociation.h"
 #include "app/instancehandoff.h"
 #include "app/optionfile.h"
@@ -20,6 +21,7 @@
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
 #include "shell/mprisservice.h"
+#include "shell/ui/maintray.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
@@ -79,7 +81,7 @@ bool Player::start()
     m_startFile = startFileFromCommandLine(m_commandLine);
     // A running player takes this start over.
     m_handOff = std::make_unique<InstanceHandOff>(InstanceHandOff::Needs{
-        [this] { raiseMainWindow(); },
+        [this] { m_mainTray->raiseMainWindow(); },
         [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
         [this] {
             for (QWidget *window :
@@ -192,7 +194,7 @@ bool Player::start()
     // The start file opens in an event loop of its own: a session's end that came before or
     // during the open has already run the exit procedure, whose request to end the event
     // loop is lost when the main one has not started yet. The process ends here instead.
-    if (m_exiting)
+    if (m_exit->ran())
         return false;
     for (QWidget *slider : main.bar1)
         slider->setVisible(true);

@@ -1,9 +1,9 @@
-#include "app/keyforwarder.h"
+#include "menus/ui/keyforwarder.h"
 
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace zirbel {
+namespace zirbel::menus {
 
 KeyForwarder::KeyForwarder(QObject *target, QWidget *window)
     : QObject(target)
@@ -30,4 +30,4 @@ bool KeyForwarder::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace zirbel
+} // namespace zirbel::menus

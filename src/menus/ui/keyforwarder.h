@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace zirbel {
+namespace zirbel::menus {
 
 // Passes the keys of a window (or of a control of it) on to the player's shared key
 // handlers: typed characters to the character-key handler, releases to the key-up handler.
@@ -24,4 +24,4 @@ private:
     QWidget *m_window;
 };
 
-} // namespace zirbel
+} // namespace zirbel::menus

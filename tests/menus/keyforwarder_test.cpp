@@ -1,4 +1,4 @@
-#include "app/keyforwarder.h"
+#include "menus/ui/keyforwarder.h"
 
 #include "support/application.h"
 
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace zirbel;
+using namespace zirbel::menus;
 
 namespace {
 

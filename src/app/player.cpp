@@ -4,13 +4,11 @@
 #include "app/instancehandoff.h"
 #include "app/listcommands.h"
 #include "app/replacelist.h"
-#include "app/savedstate.h"
 #include "app/sliderlink.h"
 #include "app/windowview.h"
 #include "lyrics/ui/lyriccommands.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "menus/commanditems.h"
-#include "menus/keys.h"
 #include "menus/ui/menubuilder.h"
 #include "menus/ui/popupmenus.h"
 #include "menus/ui/togglemainwindow.h"
@@ -23,7 +21,6 @@
 #include "platform/mpvengine.h"
 #include "platform/objectnames.h"
 #include "platform/terminationsignals.h"
-#include "platform/units.h"
 #include "playback/clocktext.h"
 #include "playback/displays.h"
 #include "playback/playback.h"
@@ -49,30 +46,26 @@
 #include "shell/ui/settingsdialog.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
+#include "skin/ui/mainwindowcommands.h"
 #include "tags/embeddedlyric.h"
 #include "tags/ui/tagcommands.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace zirbel {
 
@@ -224,7 +217,34 @@ Player::Player(platform::FileLocations files, QString commandLine)
     connectSoundOutput();
     buildMediaControl();
     connectCommands();
-    connectMainWindow();
+    m_mainCommands = std::make_unique<MainWindowCommands>(MainWindowCommands::Needs{
+        *m_form1, *m_form2, *m_form2->file, *m_form2->opensel,
+        [this](QPoint at) { m_popups->showListMenu(at); },
+        [this] { return m_presence->minimiseKeepsWindowOnTaskbar(); }, [this] { cycleSkin(); },
+        [this] { m_exit->run(); }, [this] { m_playback->StopCommand(); },
+        [this] {
+            m_addMedia->AddMediaFiles(QStringLiteral("打开媒体文件"), playlist::AddFiles::Open);
+        },
+        [this](int mode) { m_playback->choosePlayMode(mode); },
+        [this](int label) { m_displays->labelClicked(label); },
+        [this] { return m_form4 && m_form4->tag != QLatin1String("0"); },
+        [this] {
+            if (m_form4)
+                m_form4->tag = QStringLiteral("0");
+        },
+        [this] { return m_form3->Check1[3]->isChecked(); },
+        [this] {
+            double seepix = 0;
+            return platform::iniToReal(m_form3->Text3->text(), seepix) ? seepix : 0.0;
+        },
+        *m_form2->Timer2, [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
+        [this](int key, bool altAlone) {
+            m_keys->HandleKeyUp(m_form1.get(), key, altAlone);
+        }});
+    const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
+                                                        m_balance.get()};
+    for (int i = 0; i < 3; ++i)
+        linkSlider(*m_form1->bar1[size_t(i)], i, *models[size_t(i)], *m_sliders);
     m_keys->watch(m_form1.get(), m_form1.get());
     m_keys->watch(m_form2->Picture1, m_form2.get());
 }
@@ -318,131 +338,10 @@ void Player::connectCommands()
     });
     menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { m_exit->run(); });
 
-    connect(m_form1.get(), &MainWindow::labelReleased, this,
-            [this](int label, Qt::MouseButton button) {
-                if (button == Qt::LeftButton) {
-                    m_displays->labelClicked(label);
-                } else if (button == Qt::RightButton && label == 1) {
-                    // The title label offers the list commands.
-                    if (QAction *plist = menus::findItem(m_form2.get(), QStringLiteral("plist"))) {
-                        plist->menu()->exec(QCursor::pos());
-                        plist->setVisible(true);
-                    }
-                }
-            });
     connect(m_form1.get(), &MainWindow::exitRequested, this, [this] { m_exit->run(); });
     // The end of a desktop session closes the main window like any other close.
     connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
             &QWidget::close);
-}
-
-void Player::connectMainWindow()
-{
-    MainWindow &main = *m_form1;
-    const auto trigger = [this](const char *name) {
-        if (QAction *item = menus::findItem(m_form2.get(), QString::fromLatin1(name)))
-            item->trigger();
-    };
-    connect(&main, &MainWindow::buttonAction, this, [this, &main, trigger](int b) {
-        switch (b) {
-        case 0:
-            m_form2->file->popup(main.fileMenuPlace());
-            break;
-        case 1:
-            m_popups->showListMenu(main.listMenuPlace(false));
-            break;
-        case 2:
-            trigger("hideplay");
-            break;
-        case 3:
-            if (m_presence->minimiseKeepsWindowOnTaskbar()) {
-                main.showMinimized();
-            } else {
-                main.tag = QStringLiteral("1");
-                main.hide();
-            }
-            break;
-        case 4:
-            cycleSkin();
-            break;
-        case 5:
-            m_exit->run();
-            break;
-        case 6:
-            trigger("up");
-            break;
-        case 7:
-            trigger("play");
-            break;
-        case 8:
-            trigger("pause");
-            break;
-        case 9:
-            m_playback->StopCommand();
-            break;
-        case 10:
-            trigger("down");
-            break;
-        case 11:
-            m_addMedia->AddMediaFiles(QStringLiteral("打开媒体文件"), playlist::AddFiles::Open);
-            break;
-        case 12:
-            m_playback->choosePlayMode(main.playMode() < 3 ? main.playMode() + 1 : 0);
-            break;
-        default:
-            break;
-        }
-    });
-    connect(&main, &MainWindow::buttonMenu, this, [this](int b) {
-        if (b == 11) {
-            m_form2->opensel->exec(QCursor::pos());
-        } else if (QAction *round = menus::findItem(m_form2.get(), QStringLiteral("round"))) {
-            round->menu()->exec(QCursor::pos());
-            round->setVisible(true);
-        }
-    });
-    // The menu-shown flag: a press on the background clears it; a popup built at run time
-    // sets it, so that the release closing that popup opens no other.
-    connect(&main, &MainWindow::backgroundPressed, this, [this] {
-        if (m_form4)
-            m_form4->tag = QStringLiteral("0");
-    });
-    connect(&main, &MainWindow::backgroundReleased, this, [this](Qt::MouseButton button) {
-        const bool menuShown = m_form4 && m_form4->tag != QLatin1String("0");
-        if (button == Qt::RightButton && !menuShown)
-            m_form2->file->popup(QCursor::pos());
-    });
-    connect(&main, &MainWindow::backgroundPressDone, this, [this] {
-        if (m_form3->Check1[3]->isChecked())
-            m_form1->keepOnScreen();
-    });
-    connect(m_form2->Timer2, &QTimer::timeout, this, &Player::AutoHideStep);
-    connect(&main, &MainWindow::droppedOnPlayer, this,
-            [this](QDropEvent *event) { m_addMedia->DropOnPlayer(*event->mimeData()); });
-
-    const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
-                                                        m_balance.get()};
-    for (int i = 0; i < 3; ++i) {
-        Bar &slider = *main.bar1[size_t(i)];
-        linkSlider(slider, i, *models[size_t(i)], *m_sliders);
-        // A key released on a slider takes the main window's key-up path, so the Alt keys
-        // work there too; the arrows reach the sliders' key handler through it.
-        connect(&slider, &Bar::KeyUp, this, [this](int key, int shift) {
-            m_keys->HandleKeyUp(m_form1.get(), key, shift == 4);
-        });
-    }
-}
-
-// At the end of every refresh tick: with auto-hide on, a window at a screen edge slides
-// out when the pointer leaves it and back when the pointer touches its strip.
-void Player::AutoHideStep()
-{
-    if (!m_form3->Check1[3]->isChecked())
-        return;
-    double seepix = 0;
-    if (!platform::iniToReal(m_form3->Text3->text(), seepix))
-        seepix = 0;
-    m_form1->AutoHideStep(seepix);
 }
 
 // The windows of the topmost band, each with the setting that puts it there.

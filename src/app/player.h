@@ -14,6 +14,7 @@
 namespace zirbel {
 
 class MainWindow;
+class MainWindowCommands;
 class VideoWindow;
 class SettingsDialog;
 class PlaylistWindow;
@@ -91,13 +92,11 @@ private:
     void connectCommands();
     void loadskin();
     void cycleSkin();
-    void connectMainWindow();
     void connectLyricWindow(LyricWindow *window);
     void ToggleMainWindow();
     // The popups built at run time, and what the main window's tray icon does.
     void buildPopupMenus();
     playlist::SearchScope searchScope() const;
-    void AutoHideStep();
     void fillPlaylist();
     void startPlayback();
     // MIDI files through the engine, and the message when they cannot sound.
@@ -147,6 +146,7 @@ private:
     std::unique_ptr<playback::VideoCommands> m_videoCommands;
     std::unique_ptr<menus::PopupMenus> m_popups;
     std::unique_ptr<menus::WindowKeys> m_keys;
+    std::unique_ptr<MainWindowCommands> m_mainCommands;
     std::unique_ptr<shell::MprisService> m_mpris;
     std::unique_ptr<LyricCommands> m_lyrics;
     std::unique_ptr<TagCommands> m_tags;

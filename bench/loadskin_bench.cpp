@@ -29,7 +29,7 @@ struct SkinsCopy
     }
 };
 
-void loadskin(benchmark::State &state, bool withRegionFile)
+void loadSkin(benchmark::State &state, bool withRegionFile)
 {
     SkinsCopy copy;
     zirbel::MainWindow window;
@@ -40,14 +40,14 @@ void loadskin(benchmark::State &state, bool withRegionFile)
         {},
         {}};
     const QString regionFile = copy.skins + QStringLiteral("Graphite/rgn");
-    window.loadskin(load);
+    window.loadSkin(load);
     for (auto _ : state) {
         if (!withRegionFile) {
             state.PauseTiming();
             QFile::remove(regionFile);
             state.ResumeTiming();
         }
-        window.loadskin(load);
+        window.loadSkin(load);
     }
     if (!QFile::exists(regionFile))
         state.SkipWithError("no region file was written");
@@ -55,13 +55,13 @@ void loadskin(benchmark::State &state, bool withRegionFile)
 
 void BM_LoadskinWithRegionFile(benchmark::State &state)
 {
-    loadskin(state, true);
+    loadSkin(state, true);
 }
 BENCHMARK(BM_LoadskinWithRegionFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadskinScanningTheMask(benchmark::State &state)
 {
-    loadskin(state, false);
+    loadSkin(state, false);
 }
 BENCHMARK(BM_LoadskinScanningTheMask)->Unit(benchmark::kMillisecond);
 

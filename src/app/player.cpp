@@ -244,7 +244,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
                                                         m_balance.get()};
     for (int i = 0; i < 3; ++i)
-        linkSlider(*m_form1->bar1[size_t(i)], i, *models[size_t(i)], *m_sliders);
+        linkSlider(*m_form1->sliders[size_t(i)], i, *models[size_t(i)], *m_sliders);
     m_keys->watch(m_form1.get(), m_form1.get());
     m_keys->watch(m_form2->Picture1, m_form2.get());
 }
@@ -296,7 +296,7 @@ void Player::buildSettings()
 {
     m_presence = std::make_unique<shell::Presence>(shell::Presence::Needs{
         *m_form3, *m_form1, *m_form2, *m_trayIcons, m_options,
-        [this] { return m_form1->tag == QLatin1String("1"); },
+        [this] { return m_form1->hiddenFlag == QLatin1String("1"); },
         [this] { return menus::tag(m_items.hideplay) == QLatin1String("1"); },
         [this] { return m_playback->videoStatus() == QLatin1String("0"); },
         [] {
@@ -308,7 +308,7 @@ void Player::buildSettings()
         *m_form2, m_items.ontop, *m_stacking, *m_presence,
         [this](const QString &skin) {
             m_form1->skinName = skin;
-            loadskin();
+            loadSkin();
         },
         [this](int flag) { registerTypes(flag); },
         [] {
@@ -328,7 +328,7 @@ void Player::connectCommands()
         m_items,
         *m_view,
         *m_form3->Check1[1],
-        [this](const QString &tip) { m_form1->Image1[2]->setToolTip(tip); },
+        [this](const QString &tip) { m_form1->buttons[2]->setToolTip(tip); },
         [this] { m_presence->AppButton(); },
         [this] { m_stacking->RestoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
@@ -403,7 +403,7 @@ playlist::SearchScope Player::searchScope() const
 
 void Player::ToggleMainWindow()
 {
-    menus::ToggleMainWindow(*m_form1, m_form1->tag, [this] { m_presence->AppButton(); });
+    menus::ToggleMainWindow(*m_form1, m_form1->hiddenFlag, [this] { m_presence->AppButton(); });
 }
 
 void Player::buildPopupMenus()

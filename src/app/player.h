@@ -90,7 +90,7 @@ private:
     void buildStacking();
 
     void connectCommands();
-    void loadskin();
+    void loadSkin();
     void cycleSkin();
     void connectLyricWindow(LyricWindow *window);
     void ToggleMainWindow();

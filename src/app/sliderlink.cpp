@@ -23,20 +23,21 @@ void linkSlider(Bar &bar, int index, playback::SliderValue &model,
             model.setValue(bar.value());
     };
     // Button is 1 for the left button; a move reports the buttons held.
-    QObject::connect(&bar, &Bar::Mousedown, &bar, [=, &handlers](int button, int, float, float) {
+    QObject::connect(&bar, &Bar::mousePressed, &bar, [=, &handlers](int button, int, float, float) {
         take();
         handlers.mouseDown(index, button == 1 ? Button::Left : Button::Other);
     });
-    QObject::connect(&bar, &Bar::Mousemove, &bar, [=, &handlers](int button, int, float, float) {
+    QObject::connect(&bar, &Bar::mouseMoved, &bar, [=, &handlers](int button, int, float, float) {
         if (!(button & 1))
             return;
         take();
         handlers.mouseMove(index, Button::Left);
     });
-    QObject::connect(&bar, &Bar::Mouseup, &bar, [=, &handlers](int button, int, float, float) {
-        take();
-        handlers.mouseUp(index, button == 1 ? Button::Left : Button::Other);
-    });
+    QObject::connect(&bar, &Bar::mouseReleased, &bar,
+                     [=, &handlers](int button, int, float, float) {
+                         take();
+                         handlers.mouseUp(index, button == 1 ? Button::Left : Button::Other);
+                     });
 }
 
 } // namespace zirbel

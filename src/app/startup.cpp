@@ -91,15 +91,15 @@ bool Player::start()
     if (!m_handOff->start(m_startFile, checked(settings, 2)))
         return false;
 
-    main.Pmask->setVisible(false);
-    main.Pmask->move(0, 0);
+    main.maskPicture->setVisible(false);
+    main.maskPicture->move(0, 0);
     main.skinLoaded = QStringLiteral("0");
 
     for (const char *name : {"pwindow", "showlyric"}) {
         if (QAction *item = menus::findItem(m_form2.get(), QLatin1String(name)))
             item->setVisible(false);
     }
-    main.Image1[2]->setEnabled(false);
+    main.buttons[2]->setEnabled(false);
 
     // Stacking: the always-on-top band of each window, without recreating it.
     windowing::setStaysOnTop(main, checked(settings, 0));
@@ -143,7 +143,7 @@ bool Player::start()
     main.skinName = m_options.read(option::SkinLogo);
     // The play-mode button keeps the restored mode; the skin load shows it.
     main.setPlayMode(playMode);
-    loadskin();
+    loadSkin();
     for (int t = 0; t < skins.skins.size(); ++t) {
         if (skins.skins[t].toUpper() == main.skinName.toUpper()) {
             m_options.write(option::SkinLogo, main.skinName);
@@ -196,7 +196,7 @@ bool Player::start()
     // loop is lost when the main one has not started yet. The process ends here instead.
     if (m_exit->ran())
         return false;
-    for (QWidget *slider : main.bar1)
+    for (QWidget *slider : main.sliders)
         slider->setVisible(true);
     main.show();
     // The desktop's media controls find the player once it stands; without a session bus
@@ -255,12 +255,12 @@ void Player::startPlayback()
 
 // The skin loader's steps that need no skin pictures: the play mode shown by its button
 // and menu, and on the first load the window's saved place.
-void Player::loadskin()
+void Player::loadSkin()
 {
     QStringList skins;
     for (int i = 0; i < m_form3->List2->count(); ++i)
         skins.append(m_form3->List2->item(i)->text());
-    m_form1->loadskin(MainWindow::SkinLoad{
+    m_form1->loadSkin(MainWindow::SkinLoad{
         m_files, skins, [this] { m_playback->choosePlayMode(m_form1->playMode()); },
         [this] {
             // A place that cannot be read counts 0.
@@ -287,7 +287,7 @@ void Player::cycleSkin()
     m_options.write(option::SkinLogo, name);
     m_options.writeInt(option::SkinIndex, next);
     m_form1->skinName = name;
-    loadskin();
+    loadSkin();
 }
 
 } // namespace zirbel

@@ -29,7 +29,7 @@ void WindowView::setButton(int button, bool enabled, int cell)
 void WindowView::setPlayModeButton(int mode, const QString &toolTip)
 {
     m_windows.main.setPlayMode(mode);
-    m_windows.main.Image1[12]->setToolTip(toolTip);
+    m_windows.main.buttons[12]->setToolTip(toolTip);
 }
 
 void WindowView::setLabelText(int label, const QString &text)
@@ -39,17 +39,17 @@ void WindowView::setLabelText(int label, const QString &text)
 
 void WindowView::setLabelToolTip(int label, const QString &text)
 {
-    m_windows.main.Label1[size_t(label)]->setToolTip(text);
+    m_windows.main.labels[size_t(label)]->setToolTip(text);
 }
 
 void WindowView::setLabelVisible(int label, bool visible)
 {
-    m_windows.main.Label1[size_t(label)]->setVisible(visible);
+    m_windows.main.labels[size_t(label)]->setVisible(visible);
 }
 
 void WindowView::setSliderToolTip(int slider, const QString &text)
 {
-    m_windows.main.bar1[size_t(slider)]->setCtooltiptext(text);
+    m_windows.main.sliders[size_t(slider)]->setThumbToolTip(text);
 }
 
 quint64 WindowView::pictureHandle()
@@ -124,10 +124,10 @@ void WindowView::restoreMainWindowAfterReset()
     const SettingsDialog &settings = m_windows.settings;
     // A window that lives in the notification area comes back from its icon instead.
     const bool inTray = settings.Option1[1]->isChecked() || settings.Option1[2]->isChecked();
-    if (main.tag != QLatin1String("1") || inTray)
+    if (main.hiddenFlag != QLatin1String("1") || inTray)
         return;
     main.showNormal();
-    main.tag = QStringLiteral("0");
+    main.hiddenFlag = QStringLiteral("0");
 }
 
 } // namespace zirbel

@@ -37,9 +37,9 @@ public:
         playlist::PlaylistModel &playlist;
         menus::CommandItems items;
         PlaybackView &view;
-        SliderValue &seek;    // bar1(0)
-        SliderValue &volume;  // bar1(1), 0..65535
-        SliderValue &balance; // bar1(2), 0..2100
+        SliderValue &seek;    // the position slider
+        SliderValue &volume;  // the volume slider, 0..65535
+        SliderValue &balance; // the balance slider, 0..2100
         DisplayState &display;
         QTimer &positionTimer; // Timer1
         std::function<bool(int)> setMasterVolume;

@@ -12,13 +12,13 @@ class PlaybackView
 public:
     virtual ~PlaybackView() = default;
 
-    // Image button Image1(button), enabled or disabled, showing cell `cell` of its sprite
-    // sheet (Pbutton1 for buttons 0..5, Pbutton2 for 6..11).
+    // Image button `button` of the main window, enabled or disabled, showing cell `cell` of its
+    // sprite sheet (firstButtonsSheet for buttons 0..5, secondButtonsSheet for 6..11).
     virtual void setButton(int button, bool enabled, int cell) = 0;
-    // The play-mode button Image1(12): the picture of mode `mode` and its tooltip.
+    // The play-mode button (12): the picture of mode `mode` and its tooltip.
     virtual void setPlayModeButton(int mode, const QString &toolTip) = 0;
 
-    // The main window's labels Label1(0..2): 0 time, 1 title, 2 count.
+    // The main window's labels 0..2: 0 time, 1 title, 2 count.
     virtual void setLabelText(int label, const QString &text) = 0;
     virtual void setLabelToolTip(int label, const QString &text) = 0;
     virtual void setLabelVisible(int label, bool visible) = 0;

@@ -339,11 +339,11 @@ TEST_F(SettingsDialogTest, IconSlidersHaveTheSliderControlsDesignRangeAndSize)
         EXPECT_EQ(slider->value(), 0);
         // 1500 x 165 twips, a thumb of 80 x 160 with its own pictures.
         EXPECT_EQ(slider->size(), QSize(100, 11));
-        EXPECT_EQ(slider->conwidth(), 80);
-        EXPECT_EQ(slider->conheight(), 160);
-        EXPECT_FALSE(slider->Picture1().isNull());
-        EXPECT_FALSE(slider->picture2().isNull());
-        EXPECT_FALSE(slider->picture3().isNull());
+        EXPECT_EQ(slider->thumbWidth(), 80);
+        EXPECT_EQ(slider->thumbHeight(), 160);
+        EXPECT_FALSE(slider->trackPicture().isNull());
+        EXPECT_FALSE(slider->thumbPicture().isNull());
+        EXPECT_FALSE(slider->activeThumbPicture().isNull());
     }
 }
 

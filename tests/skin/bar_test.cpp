@@ -44,20 +44,20 @@ protected:
     {
         ASSERT_EQ(bar.logicalDpiX(), 96) << "the offscreen screen: 15 twips a pixel";
         bar.resize(100, 20);
-        bar.setConwidth(80);
-        bar.setConheight(150);
-        bar.setPicture2(normal);
-        bar.setPicture3(active);
-        QObject::connect(&bar, &Bar::Mousedown, [this](int b, int s, float x, float y) {
+        bar.setThumbWidth(80);
+        bar.setThumbHeight(150);
+        bar.setThumbPicture(normal);
+        bar.setActiveThumbPicture(active);
+        QObject::connect(&bar, &Bar::mousePressed, [this](int b, int s, float x, float y) {
             log(QStringLiteral("down"), b, s, x, y);
         });
-        QObject::connect(&bar, &Bar::Mouseup, [this](int b, int s, float x, float y) {
+        QObject::connect(&bar, &Bar::mouseReleased, [this](int b, int s, float x, float y) {
             log(QStringLiteral("up"), b, s, x, y);
         });
-        QObject::connect(&bar, &Bar::Mousemove, [this](int b, int s, float x, float y) {
+        QObject::connect(&bar, &Bar::mouseMoved, [this](int b, int s, float x, float y) {
             log(QStringLiteral("move"), b, s, x, y);
         });
-        QObject::connect(&bar, &Bar::Click, [this] { events << QStringLiteral("click"); });
+        QObject::connect(&bar, &Bar::clicked, [this] { events << QStringLiteral("click"); });
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     }
@@ -65,7 +65,7 @@ protected:
     // An event as the container sees it, with the thumb's place and picture at that moment.
     void log(const QString &what, int button, int shift, float x, float y)
     {
-        const bool showsActive = bar.picture2().toImage() == active.toImage();
+        const bool showsActive = bar.thumbPicture().toImage() == active.toImage();
         events << QStringLiteral("%1 %2 %3 %4 %5 left=%6 %7")
                       .arg(what)
                       .arg(button)
@@ -103,36 +103,36 @@ TEST(BarCreation, StartsWithTheDesignValues)
 {
     ensureApplication();
     Bar bar;
-    EXPECT_EQ(bar.Image1->objectName(), QStringLiteral("Image1"));
-    EXPECT_EQ(bar.Image2->objectName(), QStringLiteral("Image2"));
-    EXPECT_EQ(bar.Image3->objectName(), QStringLiteral("Image3"));
-    EXPECT_EQ(bar.Image4->objectName(), QStringLiteral("Image4"));
-    EXPECT_FALSE(bar.Image1->isHidden());
-    EXPECT_FALSE(bar.Image2->isHidden());
-    EXPECT_TRUE(bar.Image3->isHidden());
-    EXPECT_TRUE(bar.Image4->isHidden());
-    EXPECT_TRUE(bar.Image1->hasScaledContents());
-    EXPECT_TRUE(bar.Image2->hasScaledContents());
+    EXPECT_EQ(bar.track->objectName(), QStringLiteral("track"));
+    EXPECT_EQ(bar.thumb->objectName(), QStringLiteral("thumb"));
+    EXPECT_EQ(bar.normalThumb->objectName(), QStringLiteral("normalThumb"));
+    EXPECT_EQ(bar.activeThumb->objectName(), QStringLiteral("activeThumb"));
+    EXPECT_FALSE(bar.track->isHidden());
+    EXPECT_FALSE(bar.thumb->isHidden());
+    EXPECT_TRUE(bar.normalThumb->isHidden());
+    EXPECT_TRUE(bar.activeThumb->isHidden());
+    EXPECT_TRUE(bar.track->hasScaledContents());
+    EXPECT_TRUE(bar.thumb->hasScaledContents());
 
     EXPECT_EQ(bar.max(), 1000);
     EXPECT_EQ(bar.min(), 0);
     EXPECT_EQ(bar.value(), 0);
-    EXPECT_EQ(bar.conwidth(), 360);
-    EXPECT_EQ(bar.conheight(), 165);
-    EXPECT_EQ(bar.contop(), 0);
+    EXPECT_EQ(bar.thumbWidth(), 360);
+    EXPECT_EQ(bar.thumbHeight(), 165);
+    EXPECT_EQ(bar.thumbTop(), 0);
     EXPECT_TRUE(bar.acceptDrops());
 
     // 4800 x 300 twips; the thumb 360 x 165 at the left end.
     EXPECT_EQ(bar.size(), QSize(320, 20));
-    EXPECT_EQ(bar.Image1->geometry(), QRect(0, 0, 320, 20));
-    EXPECT_EQ(bar.Image2->geometry(), QRect(0, 0, 24, 11));
+    EXPECT_EQ(bar.track->geometry(), QRect(0, 0, 320, 20));
+    EXPECT_EQ(bar.thumb->geometry(), QRect(0, 0, 24, 11));
 }
 
 TEST_F(BarTest, TrackPressPlacesThumbAndValueBeforeMousedown)
 {
     press(Qt::LeftButton, {50, 5});
     EXPECT_EQ(taken(), QStringList{QStringLiteral("down 1 0 750 75 left=710 active")});
-    EXPECT_EQ(bar.Image2->x(), 47);
+    EXPECT_EQ(bar.thumb->x(), 47);
 
     release(Qt::LeftButton, {50, 5});
     EXPECT_EQ(taken(), (QStringList{QStringLiteral("up 1 0 750 75 left=710 normal"),
@@ -147,13 +147,13 @@ TEST_F(BarTest, TrackPressNearTheEndsGivesTheRangeEnds)
     press(Qt::LeftButton, {3, 5}); // 45 twips: less than one thumb width
     release(Qt::LeftButton, {3, 5});
     EXPECT_EQ(bar.value(), 0);
-    EXPECT_EQ(bar.Image2->x(), 0);
+    EXPECT_EQ(bar.thumb->x(), 0);
 
     press(Qt::LeftButton, {96, 5}); // 1440 twips: beyond travel
     release(Qt::LeftButton, {96, 5});
     EXPECT_EQ(bar.value(), 1000);
     EXPECT_EQ(bar.thumbLeft(), 1420);
-    EXPECT_EQ(bar.Image2->geometry(), QRect(95, 0, 5, 10));
+    EXPECT_EQ(bar.thumb->geometry(), QRect(95, 0, 5, 10));
 }
 
 TEST_F(BarTest, RightPressOnTheTrackOnlySwitchesThePicture)
@@ -173,15 +173,15 @@ TEST_F(BarTest, DraggingTheThumbFollowsThePointer)
 {
     press(Qt::LeftButton, {2, 5}, Qt::ShiftModifier | Qt::ControlModifier);
     move({68, 5});
-    EXPECT_EQ(bar.Image2->x(), 66);
+    EXPECT_EQ(bar.thumb->x(), 66);
     move({-10, 5});
     EXPECT_EQ(taken(), (QStringList{QStringLiteral("down 1 3 30 75 left=0 active"),
                                     QStringLiteral("move 1 0 1020 75 left=990 active"),
                                     QStringLiteral("move 1 0 -1140 75 left=-180 active")}));
 
-    EXPECT_EQ(bar.Image2->x(), -12) << "drawn left of the track until the value is read";
+    EXPECT_EQ(bar.thumb->x(), -12) << "drawn left of the track until the value is read";
     EXPECT_EQ(bar.value(), 0);
-    EXPECT_EQ(bar.Image2->x(), 0);
+    EXPECT_EQ(bar.thumb->x(), 0);
 
     // Back over the track, where the thumb follows again; let go, and the thumb is centred
     // on the pointer.
@@ -233,24 +233,24 @@ TEST_F(BarTest, PropertiesStoreWhatTheyAreGiven)
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(bar.thumbLeft(), 142);
 
-    bar.setContop(30);
-    EXPECT_EQ(bar.contop(), 30);
-    EXPECT_EQ(bar.Image2->geometry(), QRect(9, 2, 5, 10));
+    bar.setThumbTop(30);
+    EXPECT_EQ(bar.thumbTop(), 30);
+    EXPECT_EQ(bar.thumb->geometry(), QRect(9, 2, 5, 10));
 
-    bar.setCtooltiptext(QStringLiteral("播放进度"));
-    EXPECT_EQ(bar.ctooltiptext(), QStringLiteral("播放进度"));
-    EXPECT_EQ(bar.Image1->toolTip(), QStringLiteral("播放进度"));
-    EXPECT_EQ(bar.Image2->toolTip(), QStringLiteral("播放进度"));
+    bar.setThumbToolTip(QStringLiteral("播放进度"));
+    EXPECT_EQ(bar.thumbToolTip(), QStringLiteral("播放进度"));
+    EXPECT_EQ(bar.track->toolTip(), QStringLiteral("播放进度"));
+    EXPECT_EQ(bar.thumb->toolTip(), QStringLiteral("播放进度"));
 
     const QPixmap track = filled(Qt::green);
-    bar.setPicture1(track);
-    EXPECT_EQ(bar.Picture1().toImage(), track.toImage());
-    EXPECT_EQ(bar.picture3().toImage(), active.toImage());
-    EXPECT_EQ(bar.picture2().toImage(), normal.toImage()) << "the active picture waits";
+    bar.setTrackPicture(track);
+    EXPECT_EQ(bar.trackPicture().toImage(), track.toImage());
+    EXPECT_EQ(bar.activeThumbPicture().toImage(), active.toImage());
+    EXPECT_EQ(bar.thumbPicture().toImage(), normal.toImage()) << "the active picture waits";
     const QPixmap other = filled(Qt::yellow);
-    bar.setPicture2(other);
-    EXPECT_EQ(bar.picture2().toImage(), other.toImage()) << "shown at once";
-    EXPECT_EQ(bar.Image3->pixmap().toImage(), other.toImage());
+    bar.setThumbPicture(other);
+    EXPECT_EQ(bar.thumbPicture().toImage(), other.toImage()) << "shown at once";
+    EXPECT_EQ(bar.normalThumb->pixmap().toImage(), other.toImage());
 }
 
 TEST_F(BarTest, ResizeStretchesTheTrackAndLeavesTheThumb)
@@ -259,7 +259,7 @@ TEST_F(BarTest, ResizeStretchesTheTrackAndLeavesTheThumb)
     bar.value();
     bar.resize(200, 30);
     QApplication::processEvents();
-    EXPECT_EQ(bar.Image1->geometry(), QRect(0, 0, 200, 30));
+    EXPECT_EQ(bar.track->geometry(), QRect(0, 0, 200, 30));
     EXPECT_EQ(bar.thumbLeft(), 710);
     EXPECT_EQ(bar.value(), 500);
     EXPECT_EQ(bar.thumbLeft(), 1460) << "half of the new travel, 3000 - 80";
@@ -268,7 +268,8 @@ TEST_F(BarTest, ResizeStretchesTheTrackAndLeavesTheThumb)
 TEST_F(BarTest, KeyReleasesArePassedOnOnce)
 {
     std::vector<std::pair<int, int>> keys;
-    QObject::connect(&bar, &Bar::KeyUp, [&](int key, int shift) { keys.emplace_back(key, shift); });
+    QObject::connect(&bar, &Bar::keyReleased,
+                     [&](int key, int shift) { keys.emplace_back(key, shift); });
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&bar, &repeated);
     QKeyEvent up(QEvent::KeyRelease, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
@@ -286,7 +287,7 @@ TEST_F(BarTest, DropsArePassedOn)
     EXPECT_TRUE(enter.isAccepted());
 
     QDropEvent *received = nullptr;
-    QObject::connect(&bar, &Bar::olEDragDrop, [&](QDropEvent *event) { received = event; });
+    QObject::connect(&bar, &Bar::dropped, [&](QDropEvent *event) { received = event; });
     QDropEvent drop(QPointF(50, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&bar, &drop);
     EXPECT_EQ(received, &drop);
@@ -297,12 +298,12 @@ TEST(BarShow, FirstShowPlacesTheThumb)
     ensureApplication();
     Bar bar;
     bar.resize(100, 20);
-    bar.setConwidth(80);
+    bar.setThumbWidth(80);
     bar.setValue(500);
     EXPECT_EQ(bar.thumbLeft(), 0);
     bar.show();
     EXPECT_EQ(bar.thumbLeft(), 710);
-    EXPECT_EQ(bar.Image1->geometry(), QRect(0, 0, 100, 20));
+    EXPECT_EQ(bar.track->geometry(), QRect(0, 0, 100, 20));
 }
 
 } // namespace

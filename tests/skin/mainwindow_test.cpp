@@ -116,9 +116,9 @@ protected:
 TEST_F(SkinnedWindowTest, TheLoadPlacesEveryElementInPixels)
 {
     MainWindow window;
-    const QRect bar0Before = window.bar1[0]->geometry();
+    const QRect bar0Before = window.sliders[0]->geometry();
     window.skinName = QStringLiteral("Alpha");
-    window.loadskin(load(window));
+    window.loadSkin(load(window));
 
     EXPECT_EQ(window.skinLoaded, QStringLiteral("1"));
     EXPECT_EQ(m_playModeShown, 1);
@@ -128,32 +128,32 @@ TEST_F(SkinnedWindowTest, TheLoadPlacesEveryElementInPixels)
     EXPECT_EQ(window.y(), window.screen()->geometry().height() - 80);
 
     for (int b = 0; b < 13; ++b) {
-        EXPECT_EQ(window.Image1[size_t(b)]->pos(), QPoint(10 + 12 * b, 5)) << b;
-        EXPECT_EQ(window.Image1[size_t(b)]->size(), QSize(10, 10)) << b;
+        EXPECT_EQ(window.buttons[size_t(b)]->pos(), QPoint(10 + 12 * b, 5)) << b;
+        EXPECT_EQ(window.buttons[size_t(b)]->size(), QSize(10, 10)) << b;
     }
     EXPECT_EQ(window.buttonCell(7), 1);
 
     // Label 0 ends at 120 twips (8 pixels), label 1 starts there; both 2 pixels down.
-    const QLabel *time = window.Label1[0];
+    const QLabel *time = window.labels[0];
     EXPECT_EQ(time->x() + time->width(), 8);
     EXPECT_EQ(time->y(), 2);
     EXPECT_EQ(time->palette().color(QPalette::WindowText), QColor(255, 255, 0));
     EXPECT_EQ(time->font().pointSizeF(), 9.0);
     EXPECT_TRUE(time->font().bold());
     EXPECT_EQ(time->font().family(), S("宋体"));
-    EXPECT_EQ(window.Label1[1]->x(), 8);
-    EXPECT_EQ(window.Label1[2]->toolTip(), S("当前媒体文件/总媒体文件"));
+    EXPECT_EQ(window.labels[1]->x(), 8);
+    EXPECT_EQ(window.labels[2]->toolTip(), S("当前媒体文件/总媒体文件"));
 
     // Four fields: the thumb and the height change, the place and the width do not.
-    const Bar *seek = window.bar1[0];
-    EXPECT_EQ(seek->conheight(), 270);
-    EXPECT_EQ(seek->conwidth(), 435);
-    EXPECT_EQ(seek->contop(), -15);
+    const Bar *seek = window.sliders[0];
+    EXPECT_EQ(seek->thumbHeight(), 270);
+    EXPECT_EQ(seek->thumbWidth(), 435);
+    EXPECT_EQ(seek->thumbTop(), -15);
     EXPECT_EQ(seek->geometry(), QRect(bar0Before.topLeft(), QSize(bar0Before.width(), 20)));
-    EXPECT_EQ(window.bar1[1]->geometry(), QRect(10, 60, 80, 8));
-    EXPECT_EQ(window.bar1[2]->geometry(), QRect(100, 60, 80, 8));
-    EXPECT_FALSE(window.bar1[2]->Picture1().isNull());
-    EXPECT_EQ(window.himage->geometry(), QRect(1, 1, 6, 12));
+    EXPECT_EQ(window.sliders[1]->geometry(), QRect(10, 60, 80, 8));
+    EXPECT_EQ(window.sliders[2]->geometry(), QRect(100, 60, 80, 8));
+    EXPECT_FALSE(window.sliders[2]->trackPicture().isNull());
+    EXPECT_EQ(window.dragHandle->geometry(), QRect(1, 1, 6, 12));
 
     // The outline: the region file was written and the white corners are cut away.
     EXPECT_TRUE(QFile::exists(skins() + QStringLiteral("Alpha/rgn")));
@@ -168,24 +168,24 @@ TEST_F(SkinnedWindowTest, ThumbFieldsNoIntegerHoldsLeaveTheThumbAsItWas)
     ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar0"), S("1e300,-inf,nan,300")));
     ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar1"), S("-4294967296.5,90.9,-0.9")));
     MainWindow window;
-    const Bar *seek = window.bar1[0];
-    const int height = seek->conheight(), width = seek->conwidth(), top = seek->contop();
+    const Bar *seek = window.sliders[0];
+    const int height = seek->thumbHeight(), width = seek->thumbWidth(), top = seek->thumbTop();
     window.skinName = QStringLiteral("Alpha");
-    window.loadskin(load(window));
+    window.loadSkin(load(window));
 
-    EXPECT_EQ(seek->conheight(), height);
-    EXPECT_EQ(seek->conwidth(), width);
-    EXPECT_EQ(seek->contop(), top);
+    EXPECT_EQ(seek->thumbHeight(), height);
+    EXPECT_EQ(seek->thumbWidth(), width);
+    EXPECT_EQ(seek->thumbTop(), top);
     EXPECT_EQ(seek->height(), 20);
-    EXPECT_EQ(window.bar1[1]->conwidth(), 90);
-    EXPECT_EQ(window.bar1[1]->contop(), 0);
+    EXPECT_EQ(window.sliders[1]->thumbWidth(), 90);
+    EXPECT_EQ(window.sliders[1]->thumbTop(), 0);
 }
 
 TEST_F(SkinnedWindowTest, AMissingSkinFallsBackAndAReloadKeepsRegionAndLooks)
 {
     MainWindow window;
     window.skinName = QStringLiteral("Gone");
-    window.loadskin(load(window));
+    window.loadSkin(load(window));
     EXPECT_EQ(window.skinName, QStringLiteral("Alpha"));
 
     // Beta's region file exists already: it is used as it stands, not scanned again.
@@ -195,7 +195,7 @@ TEST_F(SkinnedWindowTest, AMissingSkinFallsBackAndAReloadKeepsRegionAndLooks)
     window.show();
     const QPoint place = window.pos();
     window.skinName = QStringLiteral("Beta");
-    window.loadskin(load(window));
+    window.loadSkin(load(window));
     EXPECT_EQ(test::readFile(skins() + QStringLiteral("Beta/rgn")), record);
     EXPECT_EQ(window.mask(), QRegion(0, 0, 10, 5));
     EXPECT_EQ(window.buttonCell(7), 7) << "the disabled button keeps its pressed look";
@@ -218,7 +218,7 @@ TEST_F(SkinnedWindowTest, UserFoldersLoadTheUsersSkinWithItsRegionFileInTheCache
     skinLoad.files = files;
 
     main.skinName = S("Beta");
-    main.loadskin(skinLoad);
+    main.loadSkin(skinLoad);
     const QString cached = user.cacheHome + S("zirbel/skins/Beta/rgn");
     EXPECT_TRUE(QFile::exists(cached));
     EXPECT_FALSE(QFile::exists(own + S("Beta/rgn")));
@@ -236,10 +236,10 @@ TEST_F(SkinnedWindowTest, UserFoldersLoadTheUsersSkinWithItsRegionFileInTheCache
         ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
     };
     writeRegion(maskTime.addSecs(60));
-    main.loadskin(skinLoad);
+    main.loadSkin(skinLoad);
     EXPECT_EQ(main.mask(), QRegion(0, 0, 10, 5));
     writeRegion(maskTime.addSecs(-60));
-    main.loadskin(skinLoad);
+    main.loadSkin(skinLoad);
     EXPECT_NE(test::readFile(cached), record);
     EXPECT_EQ(main.mask(), QRegion(0, 0, 200, 80));
 }
@@ -251,12 +251,12 @@ protected:
     {
         SkinnedWindowTest::SetUp();
         m_window.skinName = QStringLiteral("Alpha");
-        m_window.loadskin(load(m_window));
+        m_window.loadSkin(load(m_window));
         m_window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    QPoint centre(int b) const { return m_window.Image1[size_t(b)]->geometry().center(); }
+    QPoint centre(int b) const { return m_window.buttons[size_t(b)]->geometry().center(); }
 
     MainWindow m_window;
 };
@@ -278,7 +278,7 @@ TEST_F(ButtonLooksTest, AClickRunsTheActionOnlyWhenReleasedInside)
 {
     QSignalSpy actions(&m_window, &MainWindow::buttonAction);
     QSignalSpy menus(&m_window, &MainWindow::buttonMenu);
-    QLabel *previous = m_window.Image1[6];
+    QLabel *previous = m_window.buttons[6];
 
     QTest::mousePress(previous, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(m_window.buttonCell(6), 6) << "pressed";
@@ -291,9 +291,9 @@ TEST_F(ButtonLooksTest, AClickRunsTheActionOnlyWhenReleasedInside)
     ASSERT_EQ(actions.count(), 1);
     EXPECT_EQ(actions.at(0).at(0).toInt(), 6);
 
-    QTest::mouseClick(m_window.Image1[11], Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseClick(m_window.Image1[11], Qt::RightButton, {}, QPoint(5, 11));
-    QTest::mouseClick(m_window.Image1[10], Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(m_window.buttons[11], Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(m_window.buttons[11], Qt::RightButton, {}, QPoint(5, 11));
+    QTest::mouseClick(m_window.buttons[10], Qt::RightButton, {}, QPoint(5, 5));
     ASSERT_EQ(menus.count(), 1);
     EXPECT_EQ(menus.at(0).at(0).toInt(), 11);
     EXPECT_EQ(actions.count(), 1) << "other buttons run nothing on the right button";

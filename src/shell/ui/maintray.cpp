@@ -30,7 +30,7 @@ void MainTray::trayMessage(int message)
         break;
     case windowing::TrayIcons::LeftUp:
         m_needs.mainWindow.showNormal();
-        m_needs.mainWindow.tag = QStringLiteral("0");
+        m_needs.mainWindow.hiddenFlag = QStringLiteral("0");
         m_needs.presence.AppButton();
         break;
     case windowing::TrayIcons::RightUp:
@@ -44,7 +44,7 @@ void MainTray::trayMessage(int message)
 void MainTray::raiseMainWindow()
 {
     MainWindow &main = m_needs.mainWindow;
-    main.tag = QStringLiteral("0");
+    main.hiddenFlag = QStringLiteral("0");
     main.showNormal();
     main.raise();
     main.activateWindow();

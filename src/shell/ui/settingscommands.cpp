@@ -34,8 +34,8 @@ SettingsCommands::SettingsCommands(Needs needs)
         connect(group, &QButtonGroup::idClicked, &m_needs.presence, &Presence::ApplyPresence);
     for (int k = 0; k < 3; ++k) {
         Bar *slider = dialog.Slider1[size_t(k)];
-        connect(slider, &Bar::Click, this, [this, k] { applyIcon(k); });
-        connect(slider, &Bar::Mouseup, this, [this, k] { applyIcon(k); });
+        connect(slider, &Bar::clicked, this, [this, k] { applyIcon(k); });
+        connect(slider, &Bar::mouseReleased, this, [this, k] { applyIcon(k); });
     }
     connect(dialog.List2, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { skinClicked(m_needs.dialog.List2->row(item)); });
@@ -109,7 +109,7 @@ void SettingsCommands::skinClicked(int row)
         return;
     m_needs.options.write(option::SkinLogo, entry->text());
     m_needs.options.writeInt(option::SkinIndex, row);
-    m_needs.loadskin(entry->text());
+    m_needs.loadSkin(entry->text());
 }
 
 } // namespace zirbel::shell

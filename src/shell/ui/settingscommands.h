@@ -41,7 +41,7 @@ public:
         windowing::Stacking &stacking;
         Presence &presence;
         // Makes the named skin the current one and loads it.
-        std::function<void(const QString &skin)> loadskin;
+        std::function<void(const QString &skin)> loadSkin;
         // Registers the selected file types (1) or removes every association (0).
         std::function<void(int flag)> RegisterTypes;
         // Tells the desktop that file associations changed.

@@ -149,12 +149,12 @@ SettingsDialog::SettingsDialog(QWidget *parent)
         // The slider control with its design range; start-up narrows it to the icon list.
         Bar *slider = new Bar(this);
         slider->setObjectName(arrayName("Slider1", i));
-        slider->setConwidth(80);
-        slider->setConheight(160);
+        slider->setThumbWidth(80);
+        slider->setThumbHeight(160);
         const IconSliderPictures &pictures = iconSliderPictures();
-        slider->setPicture1(pictures.track);
-        slider->setPicture2(pictures.thumb);
-        slider->setPicture3(pictures.activeThumb);
+        slider->setTrackPicture(pictures.track);
+        slider->setThumbPicture(pictures.thumb);
+        slider->setActiveThumbPicture(pictures.activeThumb);
         Slider1[size_t(i)] = slider;
         Image1[size_t(i)] = new QLabel(this);
         Image1[size_t(i)]->setObjectName(arrayName("Image1", i));

@@ -46,21 +46,21 @@ Bar::Bar(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 
     // Created in stacking order: the thumb lies over the track.
-    Image1 = makePart(this, "Image1");
-    Image2 = makePart(this, "Image2");
-    Image3 = makePart(this, "Image3");
-    Image4 = makePart(this, "Image4");
-    Image3->hide();
-    Image4->hide();
-    Image1->installEventFilter(this);
-    Image2->installEventFilter(this);
-    Image2->setMouseTracking(true);
+    track = makePart(this, "track");
+    thumb = makePart(this, "thumb");
+    normalThumb = makePart(this, "normalThumb");
+    activeThumb = makePart(this, "activeThumb");
+    normalThumb->hide();
+    activeThumb->hide();
+    track->installEventFilter(this);
+    thumb->installEventFilter(this);
+    thumb->setMouseTracking(true);
 
     m_slider.thumbWidth = 360;
     resize(platform::twipsToPixels(4800, twipsPerPixelX()),
            platform::twipsToPixels(300, twipsPerPixelY()));
     // A hidden widget gets its resize event only when shown; the track covers it already.
-    Image1->setGeometry(rect());
+    track->setGeometry(rect());
     placeThumb();
 }
 
@@ -72,79 +72,79 @@ int Bar::value()
     return m_slider.value;
 }
 
-int Bar::conwidth() const
+int Bar::thumbWidth() const
 {
     return int(std::lround(m_slider.thumbWidth));
 }
 
-void Bar::setConwidth(int twips)
+void Bar::setThumbWidth(int twips)
 {
     m_slider.thumbWidth = twips;
     placeThumb();
 }
 
-int Bar::conheight() const
+int Bar::thumbHeight() const
 {
     return int(std::lround(m_thumbHeight));
 }
 
-void Bar::setConheight(int twips)
+void Bar::setThumbHeight(int twips)
 {
     m_thumbHeight = twips;
     placeThumb();
 }
 
-int Bar::contop() const
+int Bar::thumbTop() const
 {
     return int(std::lround(m_thumbTop));
 }
 
-void Bar::setContop(int twips)
+void Bar::setThumbTop(int twips)
 {
     m_thumbTop = twips;
     placeThumb();
 }
 
-QPixmap Bar::Picture1() const
+QPixmap Bar::trackPicture() const
 {
-    return Image1->pixmap();
+    return track->pixmap();
 }
 
-void Bar::setPicture1(const QPixmap &picture)
+void Bar::setTrackPicture(const QPixmap &picture)
 {
-    Image1->setPixmap(picture);
+    track->setPixmap(picture);
 }
 
-QPixmap Bar::picture2() const
+QPixmap Bar::thumbPicture() const
 {
-    return Image2->pixmap();
+    return thumb->pixmap();
 }
 
-void Bar::setPicture2(const QPixmap &picture)
+void Bar::setThumbPicture(const QPixmap &picture)
 {
-    Image3->setPixmap(picture);
-    Image2->setPixmap(picture);
+    normalThumb->setPixmap(picture);
+    thumb->setPixmap(picture);
 }
 
-QPixmap Bar::picture3() const
+QPixmap Bar::activeThumbPicture() const
 {
-    return Image4->pixmap();
+    return activeThumb->pixmap();
 }
 
-void Bar::setPicture3(const QPixmap &picture)
+void Bar::setActiveThumbPicture(const QPixmap &picture)
 {
-    Image4->setPixmap(picture);
+    activeThumb->setPixmap(picture);
 }
 
-QString Bar::ctooltiptext() const
+QString Bar::thumbToolTip() const
 {
-    return Image2->toolTip();
+    return thumb->toolTip();
 }
 
-void Bar::setCtooltiptext(const QString &text)
+void Bar::setThumbToolTip(const QString &text)
 {
-    Image1->setToolTip(text);
-    Image2->setToolTip(text);
+    track->setToolTip(text);
+    thumb->setToolTip(text);
 }
 
 double Bar::twipsPerPixelX() const
@@ -160,7 +160,7 @@ double Bar::twipsPerPixelY() const
 QPointF Bar::partTwips(const QLabel *part, const QMouseEvent *event) const
 {
     const QPointF inControl = QPointF(part->pos()) + event->position();
-    const QPointF origin = part == Image2 ? QPointF(m_slider.thumbLeft, m_thumbTop) : QPointF();
+    const QPointF origin = part == thumb ? QPointF(m_slider.thumbLeft, m_thumbTop) : QPointF();
     return QPointF(inControl.x() * twipsPerPixelX(), inControl.y() * twipsPerPixelY()) - origin;
 }
 
@@ -168,7 +168,7 @@ void Bar::placeThumb()
 {
     const double x = twipsPerPixelX();
     const double y = twipsPerPixelY();
-    Image2->setGeometry(
+    thumb->setGeometry(
         platform::twipsToPixels(m_slider.thumbLeft, x), platform::twipsToPixels(m_thumbTop, y),
         platform::twipsToPixels(m_slider.thumbWidth, x), platform::twipsToPixels(m_thumbHeight, y));
 }
@@ -180,11 +180,11 @@ bool Bar::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        if (watched == Image1) {
+        if (watched == track) {
             trackMouse(static_cast<QMouseEvent *>(event));
             return true;
         }
-        if (watched == Image2) {
+        if (watched == thumb) {
             thumbMouse(static_cast<QMouseEvent *>(event));
             return true;
         }
@@ -197,24 +197,24 @@ bool Bar::eventFilter(QObject *watched, QEvent *event)
 
 void Bar::trackMouse(QMouseEvent *event)
 {
-    const QPointF at = partTwips(Image1, event);
+    const QPointF at = partTwips(track, event);
     const int shift = shiftCode(event->modifiers());
     const bool left = event->button() == Qt::LeftButton;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        Image2->setPixmap(Image4->pixmap());
+        thumb->setPixmap(activeThumb->pixmap());
         m_slider.trackWidth = width() * twipsPerPixelX();
         skin::pressTrack(m_slider, left, at.x());
         placeThumb();
-        emit Mousedown(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
+        emit mousePressed(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
         break;
     case QEvent::MouseButtonRelease: {
-        const bool click = left && Image1->rect().contains(event->position().toPoint());
-        Image2->setPixmap(Image3->pixmap());
-        emit Mouseup(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
+        const bool click = left && track->rect().contains(event->position().toPoint());
+        thumb->setPixmap(normalThumb->pixmap());
+        emit mouseReleased(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
         if (click)
-            emit Click();
+            emit clicked();
         break;
     }
     default:
@@ -225,31 +225,31 @@ void Bar::trackMouse(QMouseEvent *event)
 
 void Bar::thumbMouse(QMouseEvent *event)
 {
-    const QPointF at = partTwips(Image2, event);
+    const QPointF at = partTwips(thumb, event);
     const int shift = shiftCode(event->modifiers());
     const bool left = event->button() == Qt::LeftButton;
     m_slider.trackWidth = width() * twipsPerPixelX();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        Image2->setPixmap(Image4->pixmap());
+        thumb->setPixmap(activeThumb->pixmap());
         skin::pressThumb(m_slider, left, at.x());
-        emit Mousedown(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
+        emit mousePressed(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
         break;
     case QEvent::MouseMove:
         skin::moveThumb(m_slider, event->buttons().testFlag(Qt::LeftButton), at.x());
         placeThumb();
-        emit Mousemove(buttonCode(event->buttons()), shift, float(at.x()), float(at.y()));
+        emit mouseMoved(buttonCode(event->buttons()), shift, float(at.x()), float(at.y()));
         break;
     case QEvent::MouseButtonRelease: {
         // Whether the pointer was still over the thumb, before the release re-centres it.
-        const bool click = left && Image2->rect().contains(event->position().toPoint());
-        Image2->setPixmap(Image3->pixmap());
+        const bool click = left && thumb->rect().contains(event->position().toPoint());
+        thumb->setPixmap(normalThumb->pixmap());
         skin::releaseThumb(m_slider, at.x());
         placeThumb();
-        emit Mouseup(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
+        emit mouseReleased(buttonCode(event->button()), shift, float(at.x()), float(at.y()));
         if (click)
-            emit Click();
+            emit clicked();
         break;
     }
     default:
@@ -259,7 +259,7 @@ void Bar::thumbMouse(QMouseEvent *event)
 
 void Bar::resizeEvent(QResizeEvent *event)
 {
-    Image1->setGeometry(rect());
+    track->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 
@@ -277,7 +277,7 @@ void Bar::keyReleaseEvent(QKeyEvent *event)
     // A held key repeats its press only; its release comes once, when it is let go.
     if (event->isAutoRepeat())
         return;
-    emit KeyUp(event->key(), shiftCode(event->modifiers()));
+    emit keyReleased(event->key(), shiftCode(event->modifiers()));
 }
 
 void Bar::dragEnterEvent(QDragEnterEvent *event)
@@ -292,7 +292,7 @@ void Bar::dragMoveEvent(QDragMoveEvent *event)
 
 void Bar::dropEvent(QDropEvent *event)
 {
-    emit olEDragDrop(event);
+    emit dropped(event);
 }
 
 } // namespace zirbel

@@ -22,8 +22,8 @@ namespace zirbel {
 //
 // Mouse events come from the part that received them; Qt keeps sending moves and the
 // release to the part a button went down on for as long as it is held, and the thumb
-// tracks the pointer, so hovering over it raises Mousemove too. A double click counts as
-// one more press. Button is 1 left, 2 right, 4 middle (Mousemove: the buttons held, or-ed);
+// tracks the pointer, so hovering over it raises mouseMoved too. A double click counts as
+// one more press. Button is 1 left, 2 right, 4 middle (mouseMoved: the buttons held, or-ed);
 // Shift is 1 Shift, 2 Ctrl, 4 Alt; X and Y are twips from the part's top-left corner
 // (for the thumb: from where its left and top in twips say, which the pixel grid rounds).
 class Bar : public QWidget
@@ -32,10 +32,10 @@ class Bar : public QWidget
 public:
     explicit Bar(QWidget *parent = nullptr);
 
-    QLabel *Image1 = nullptr; // the track, its picture stretched over the whole control
-    QLabel *Image2 = nullptr; // the thumb, its picture stretched to its size
-    QLabel *Image3 = nullptr; // hidden: the normal thumb picture
-    QLabel *Image4 = nullptr; // hidden: the active thumb picture (a button is down)
+    QLabel *track = nullptr;       // the track, its picture stretched over the whole control
+    QLabel *thumb = nullptr;       // the thumb, its picture stretched to its size
+    QLabel *normalThumb = nullptr; // hidden: the normal thumb picture
+    QLabel *activeThumb = nullptr; // hidden: the active thumb picture (a button is down)
 
     int max() const { return m_slider.max; }
     void setMax(int max) { m_slider.max = max; }
@@ -48,35 +48,35 @@ public:
     void setValue(int value) { m_slider.value = value; }
 
     // The thumb's width, height and top, read in whole twips and written in twips.
-    int conwidth() const;
-    void setConwidth(int twips);
-    int conheight() const;
-    void setConheight(int twips);
-    int contop() const;
-    void setContop(int twips);
+    int thumbWidth() const;
+    void setThumbWidth(int twips);
+    int thumbHeight() const;
+    void setThumbHeight(int twips);
+    int thumbTop() const;
+    void setThumbTop(int twips);
 
-    QPixmap Picture1() const;
-    void setPicture1(const QPixmap &picture);
+    QPixmap trackPicture() const;
+    void setTrackPicture(const QPixmap &picture);
     // The picture the thumb shows now; setting it sets the normal picture and shows it.
-    QPixmap picture2() const;
-    void setPicture2(const QPixmap &picture);
-    QPixmap picture3() const;
-    void setPicture3(const QPixmap &picture);
+    QPixmap thumbPicture() const;
+    void setThumbPicture(const QPixmap &picture);
+    QPixmap activeThumbPicture() const;
+    void setActiveThumbPicture(const QPixmap &picture);
 
-    QString ctooltiptext() const;
-    void setCtooltiptext(const QString &text);
+    QString thumbToolTip() const;
+    void setThumbToolTip(const QString &text);
 
     // The thumb's left edge in twips, as dragged (it may lie off the track until the next
     // read of the value).
     double thumbLeft() const { return m_slider.thumbLeft; }
 
 signals:
-    void Click();
-    void Mouseup(int button, int shift, float x, float y);
-    void Mousedown(int button, int shift, float x, float y);
-    void Mousemove(int button, int shift, float x, float y);
-    void olEDragDrop(QDropEvent *event);
-    void KeyUp(int keyCode, int shift);
+    void clicked();
+    void mouseReleased(int button, int shift, float x, float y);
+    void mousePressed(int button, int shift, float x, float y);
+    void mouseMoved(int button, int shift, float x, float y);
+    void dropped(QDropEvent *event);
+    void keyReleased(int keyCode, int shift);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -65,7 +65,7 @@ bool inside(const QWidget *button, QPoint at)
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Zirbel"));
     // The size an unskinned window shows until a skin gives it its own.
     resize(360, 120);
@@ -73,43 +73,43 @@ MainWindow::MainWindow(QWidget *parent)
     setMouseTracking(true);
     setAcceptDrops(true);
 
-    for (int i = 0; i < int(Image1.size()); ++i) {
+    for (int i = 0; i < int(buttons.size()); ++i) {
         QLabel *button = new ImageButton(this);
-        button->setObjectName(platform::arrayName("Image1", i));
+        button->setObjectName(platform::arrayName("button", i));
         button->setMouseTracking(true);
         button->installEventFilter(this);
         if (i < 12)
             button->setToolTip(QString::fromUtf8(kButtonTips[i]));
-        Image1[size_t(i)] = button;
+        buttons[size_t(i)] = button;
     }
     // Until a skin places them: time and count at the right, the title below the time.
     const QPoint places[3] = {{340, 10}, {20, 45}, {340, 85}};
-    for (int i = 0; i < int(Label1.size()); ++i) {
-        Label1[size_t(i)] = new QLabel(this);
-        Label1[size_t(i)]->setObjectName(platform::arrayName("Label1", i));
-        Label1[size_t(i)]->setAttribute(Qt::WA_TranslucentBackground);
+    for (int i = 0; i < int(labels.size()); ++i) {
+        labels[size_t(i)] = new QLabel(this);
+        labels[size_t(i)]->setObjectName(platform::arrayName("label", i));
+        labels[size_t(i)]->setAttribute(Qt::WA_TranslucentBackground);
         // Labels 0 and 2 are placed by their right edge: they start empty there.
-        Label1[size_t(i)]->installEventFilter(this);
-        Label1[size_t(i)]->setGeometry(QRect(places[i], i == 1 ? QSize(1, 1) : QSize(0, 0)));
+        labels[size_t(i)]->installEventFilter(this);
+        labels[size_t(i)]->setGeometry(QRect(places[i], i == 1 ? QSize(1, 1) : QSize(0, 0)));
     }
-    for (int i = 0; i < int(bar1.size()); ++i) {
+    for (int i = 0; i < int(sliders.size()); ++i) {
         Bar *slider = new Bar(this);
-        slider->setObjectName(platform::arrayName("bar1", i));
+        slider->setObjectName(platform::arrayName("slider", i));
         slider->resize(platform::twipsToPixels(kBars[i].width), platform::twipsToPixels(255));
-        slider->setConwidth(435);
-        slider->setConheight(270);
-        slider->setCtooltiptext(QString::fromUtf8(kBars[i].tip));
+        slider->setThumbWidth(435);
+        slider->setThumbHeight(270);
+        slider->setThumbToolTip(QString::fromUtf8(kBars[i].tip));
         // Invisible until start-up has restored the playback state.
         slider->setVisible(false);
-        connect(slider, &Bar::olEDragDrop, this, &MainWindow::droppedOnPlayer);
-        bar1[size_t(i)] = slider;
+        connect(slider, &Bar::dropped, this, &MainWindow::droppedOnPlayer);
+        sliders[size_t(i)] = slider;
     }
-    himage = new QLabel(this);
-    himage->setObjectName(QStringLiteral("himage"));
-    himage->installEventFilter(this);
-    Pmask = new QLabel(this);
-    Pmask->setObjectName(QStringLiteral("Pmask"));
-    Pmask->setVisible(false);
+    dragHandle = new QLabel(this);
+    dragHandle->setObjectName(QStringLiteral("dragHandle"));
+    dragHandle->installEventFilter(this);
+    maskPicture = new QLabel(this);
+    maskPicture->setObjectName(QStringLiteral("maskPicture"));
+    maskPicture->setVisible(false);
 
     m_drag = new WindowDrag(*this);
     connect(m_drag, &WindowDrag::finished, this, [this](int fromBackground) {
@@ -136,9 +136,9 @@ std::optional<int> wholeTwips(const std::optional<double> &twips)
 
 } // namespace
 
-void MainWindow::loadskin(const SkinLoad &load)
+void MainWindow::loadSkin(const SkinLoad &load)
 {
-    const bool reload = tag == QLatin1String("0") && skinLoaded == QLatin1String("1");
+    const bool reload = hiddenFlag == QLatin1String("0") && skinLoaded == QLatin1String("1");
     if (reload)
         hide();
 
@@ -163,12 +163,13 @@ void MainWindow::loadskin(const SkinLoad &load)
     const QString maskFile = folder + read("skin", QStringLiteral("mask"));
     if (const QImage mask(maskFile); !mask.isNull()) {
         m_mask = mask;
-        Pmask->setPixmap(QPixmap::fromImage(mask));
-        Pmask->adjustSize();
+        maskPicture->setPixmap(QPixmap::fromImage(mask));
+        maskPicture->adjustSize();
     }
     const std::pair<skin::SpriteSheet *, const char *> sheets[] = {
-        {&Pbutton1, "button1"}, {&Pbutton2, "button2"}, {&Pbutton3, "button3"},
-        {&Pbar, "bar"},         {&Pjdt, "jdt2"},
+        {&firstButtonsSheet, "button1"}, {&secondButtonsSheet, "button2"},
+        {&playModeSheet, "button3"},     {&thumbSheet, "bar"},
+        {&trackSheet, "jdt2"},
     };
     for (const auto &[sheet, key] : sheets) {
         if (const QImage picture = image(key); !picture.isNull())
@@ -178,14 +179,14 @@ void MainWindow::loadskin(const SkinLoad &load)
     // Buttons 0..11 in their normal or, when disabled, their pressed look; the play-mode
     // button shows its mode.
     for (int b = 0; b < 12; ++b)
-        showLook(b, Image1[size_t(b)]->isEnabled() ? skin::ButtonLook::Normal
-                                                   : skin::ButtonLook::Disabled);
+        showLook(b, buttons[size_t(b)]->isEnabled() ? skin::ButtonLook::Normal
+                                                    : skin::ButtonLook::Disabled);
     if (load.showPlayMode)
         load.showPlayMode();
 
     for (int b = 0; b < 13; ++b) {
         const QString list = read("button", QStringLiteral("button%1").arg(b));
-        QLabel *button = Image1[size_t(b)];
+        QLabel *button = buttons[size_t(b)];
         if (const auto x = skin::numberField(list, 0))
             button->move(px(*x, tpp.x()), button->y());
         if (const auto y = skin::numberField(list, 1))
@@ -195,7 +196,7 @@ void MainWindow::loadskin(const SkinLoad &load)
     for (int i = 0; i < 3; ++i) {
         const skin::LabelStyle style =
             skin::labelStyle(read("label", QStringLiteral("label%1").arg(i)));
-        QLabel *label = Label1[size_t(i)];
+        QLabel *label = labels[size_t(i)];
         if (style.x)
             label->move(px(*style.x, tpp.x()), label->y());
         if (style.y)
@@ -217,20 +218,20 @@ void MainWindow::loadskin(const SkinLoad &load)
     }
     // Labels 0 and 2 are placed by their right edge.
     for (int i : {0, 2})
-        Label1[size_t(i)]->move(Label1[size_t(i)]->x() - Label1[size_t(i)]->width(),
-                                Label1[size_t(i)]->y());
-    Label1[2]->setToolTip(QStringLiteral("当前媒体文件/总媒体文件"));
+        labels[size_t(i)]->move(labels[size_t(i)]->x() - labels[size_t(i)]->width(),
+                                labels[size_t(i)]->y());
+    labels[2]->setToolTip(QStringLiteral("当前媒体文件/总媒体文件"));
 
     for (int i = 0; i < 3; ++i) {
         const skin::SliderPlace place =
             skin::sliderPlace(read("bar", QStringLiteral("bar%1").arg(i)));
-        Bar *slider = bar1[size_t(i)];
+        Bar *slider = sliders[size_t(i)];
         if (const auto height = wholeTwips(place.thumbHeight))
-            slider->setConheight(*height);
+            slider->setThumbHeight(*height);
         if (const auto width = wholeTwips(place.thumbWidth))
-            slider->setConwidth(*width);
+            slider->setThumbWidth(*width);
         if (const auto top = wholeTwips(place.thumbTop))
-            slider->setContop(*top);
+            slider->setThumbTop(*top);
         QRect geometry = slider->geometry();
         if (place.height)
             geometry.setHeight(px(*place.height, tpp.y()));
@@ -241,26 +242,26 @@ void MainWindow::loadskin(const SkinLoad &load)
         if (place.width)
             geometry.setWidth(px(*place.width, tpp.x()));
         slider->setGeometry(geometry);
-        if (const QImage normal = Pbar.cell(2 * i); !normal.isNull())
-            slider->setPicture2(QPixmap::fromImage(normal));
-        if (const QImage active = Pbar.cell(2 * i + 1); !active.isNull())
-            slider->setPicture3(QPixmap::fromImage(active));
+        if (const QImage normal = thumbSheet.cell(2 * i); !normal.isNull())
+            slider->setThumbPicture(QPixmap::fromImage(normal));
+        if (const QImage active = thumbSheet.cell(2 * i + 1); !active.isNull())
+            slider->setActiveThumbPicture(QPixmap::fromImage(active));
     }
     if (const QImage track = image("jdt1"); !track.isNull())
-        bar1[0]->setPicture1(QPixmap::fromImage(track));
+        sliders[0]->setTrackPicture(QPixmap::fromImage(track));
     for (int i = 1; i < 3; ++i) {
-        if (const QImage track = Pjdt.cell(i - 1); !track.isNull())
-            bar1[size_t(i)]->setPicture1(QPixmap::fromImage(track));
+        if (const QImage track = trackSheet.cell(i - 1); !track.isNull())
+            sliders[size_t(i)]->setTrackPicture(QPixmap::fromImage(track));
     }
 
     const QString handle = read("himage", QStringLiteral("himage"));
     if (const auto x = skin::numberField(handle, 0))
-        himage->move(px(*x, tpp.x()), himage->y());
+        dragHandle->move(px(*x, tpp.x()), dragHandle->y());
     if (const auto y = skin::numberField(handle, 1))
-        himage->move(himage->x(), px(*y, tpp.y()));
+        dragHandle->move(dragHandle->x(), px(*y, tpp.y()));
     if (const QImage picture = image("himage"); !picture.isNull()) {
-        himage->setPixmap(QPixmap::fromImage(picture));
-        himage->adjustSize();
+        dragHandle->setPixmap(QPixmap::fromImage(picture));
+        dragHandle->adjustSize();
     }
 
     // The window takes the mask's size, then its outline: the region file is scanned from
@@ -287,17 +288,17 @@ const skin::SpriteSheet &MainWindow::sheetOf(int button) const
 {
     switch (skin::buttonSheet(button)) {
     case 0:
-        return Pbutton1;
+        return firstButtonsSheet;
     case 1:
-        return Pbutton2;
+        return secondButtonsSheet;
     default:
-        return Pbutton3;
+        return playModeSheet;
     }
 }
 
 void MainWindow::setButton(int k, bool enabled, int cell)
 {
-    QLabel *button = Image1[size_t(k)];
+    QLabel *button = buttons[size_t(k)];
     button->setEnabled(enabled);
     m_buttonCells[size_t(k)] = cell;
     if (const QImage picture = sheetOf(k).cell(cell); !picture.isNull()) {
@@ -314,13 +315,13 @@ void MainWindow::setPlayMode(int mode)
 
 void MainWindow::showLook(int button, skin::ButtonLook look)
 {
-    setButton(button, Image1[size_t(button)]->isEnabled(),
+    setButton(button, buttons[size_t(button)]->isEnabled(),
               skin::buttonCell(button, look, m_playMode));
 }
 
 void MainWindow::setLabelText(int i, const QString &text)
 {
-    QLabel *label = Label1[size_t(i)];
+    QLabel *label = labels[size_t(i)];
     const int right = label->geometry().right();
     label->setText(text);
     label->adjustSize();
@@ -345,12 +346,12 @@ void MainWindow::buttonEvent(int b, QEvent *event)
             showLook(b, skin::ButtonLook::Pressed);
         break;
     case QEvent::MouseButtonRelease: {
-        const bool within = inside(Image1[size_t(b)], mouse->position().toPoint());
+        const bool within = inside(buttons[size_t(b)], mouse->position().toPoint());
         if (mouse->button() == Qt::LeftButton) {
             if (within)
                 emit buttonAction(b);
             // A button its own action disabled keeps the look the action gave it.
-            if (Image1[size_t(b)]->isEnabled())
+            if (buttons[size_t(b)]->isEnabled())
                 showLook(b, skin::ButtonLook::Normal);
         } else if (mouse->button() == Qt::RightButton && within && (b == 11 || b == 12)) {
             emit buttonMenu(b);
@@ -369,7 +370,7 @@ void MainWindow::moveOverBackground()
     for (int b = 0; b < 13; ++b) {
         // Buttons that can be disabled are reset only while enabled.
         const bool mayBeDisabled = b == 1 || b == 2 || (b >= 6 && b <= 10);
-        if (!mayBeDisabled || Image1[size_t(b)]->isEnabled())
+        if (!mayBeDisabled || buttons[size_t(b)]->isEnabled())
             showLook(b, skin::ButtonLook::Normal);
     }
 }
@@ -383,23 +384,23 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     auto *mouseEvent = static_cast<QMouseEvent *>(event);
 
-    for (int b = 0; b < int(Image1.size()); ++b) {
-        if (watched == Image1[size_t(b)]) {
+    for (int b = 0; b < int(buttons.size()); ++b) {
+        if (watched == buttons[size_t(b)]) {
             // A disabled button's mouse events reach the background instead.
-            if (!Image1[size_t(b)]->isEnabled())
+            if (!buttons[size_t(b)]->isEnabled())
                 return false;
             buttonEvent(b, event);
             return true;
         }
     }
-    for (int i = 0; i < int(Label1.size()); ++i) {
-        if (watched == Label1[size_t(i)]) {
+    for (int i = 0; i < int(labels.size()); ++i) {
+        if (watched == labels[size_t(i)]) {
             if (type == QEvent::MouseButtonRelease)
                 emit labelReleased(i, mouseEvent->button());
             return true;
         }
     }
-    if (watched == himage) {
+    if (watched == dragHandle) {
         if (type == QEvent::MouseButtonPress && mouseEvent->button() == Qt::LeftButton)
             m_drag->start(mouseEvent, 0);
         else if (type == QEvent::MouseMove)
@@ -472,7 +473,7 @@ void MainWindow::keepOnScreen()
     moveToTwips(skin::clampToScreen(twipsGeometry(placeTwips()), screenTwips()));
 }
 
-void MainWindow::AutoHideStep(double seepix)
+void MainWindow::autoHideStep(double seepix)
 {
     if (isMinimized())
         return;
@@ -484,13 +485,13 @@ void MainWindow::AutoHideStep(double seepix)
 
 QPoint MainWindow::fileMenuPlace() const
 {
-    const QRect button = Image1[0]->geometry();
+    const QRect button = buttons[0]->geometry();
     return mapToGlobal(QPoint(button.left(), std::max(button.top() - 7, 0)));
 }
 
 QPoint MainWindow::listMenuPlace(bool keepLeftOnScreen) const
 {
-    const QRect button = Image1[1]->geometry();
+    const QRect button = buttons[1]->geometry();
     const QPoint window = pos();
     const int x = keepLeftOnScreen && window.x() < 0 ? 0 : window.x() + button.left();
     return {x, std::max(window.y() + button.top() - 7, 0)};
@@ -501,9 +502,9 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         if (isMinimized())
-            tag = QStringLiteral("1");
+            hiddenFlag = QStringLiteral("1");
         else if (isVisible())
-            tag = QStringLiteral("0");
+            hiddenFlag = QStringLiteral("0");
     }
     QWidget::changeEvent(event);
 }

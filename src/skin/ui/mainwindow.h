@@ -18,10 +18,10 @@ namespace zirbel {
 class Bar;
 class WindowDrag;
 
-// The main window Form1: frameless; everything a user sees of it comes from a skin.
-// Its controls are the skin's elements: the image buttons Image1(0..12), the text labels
-// Label1(0..2) (0 time, 1 title, 2 position/count), the sliders bar1(0..2) (0 position,
-// 1 volume, 2 balance), the drag handle himage and the invisible mask picture Pmask.
+// The main window: frameless; everything a user sees of it comes from a skin.
+// Its controls are the skin's elements: the 13 image buttons, the three
+// text labels (0 time, 1 title, 2 position/count), the three sliders (0 position, 1 volume,
+// 2 balance), the drag handle and the invisible mask picture.
 //
 // The window owns its buttons' looks (normal, hover, pressed, disabled) and its dragging;
 // what a button does is the player's: it is told by buttonAction and buttonMenu.
@@ -31,22 +31,22 @@ class MainWindow : public QWidget
 public:
     explicit MainWindow(QWidget *parent = nullptr);
 
-    std::array<QLabel *, 13> Image1{};
-    std::array<QLabel *, 3> Label1{};
-    std::array<Bar *, 3> bar1{};
-    QLabel *himage = nullptr;
-    QLabel *Pmask = nullptr;
+    std::array<QLabel *, 13> buttons{};
+    std::array<QLabel *, 3> labels{};
+    std::array<Bar *, 3> sliders{};
+    QLabel *dragHandle = nullptr;
+    QLabel *maskPicture = nullptr;
 
     // The sprite sheets of the skin: buttons 0..5, 6..11, the play-mode button's four
     // modes, the sliders' thumbs and the volume and balance tracks.
-    skin::SpriteSheet Pbutton1{3, 6};
-    skin::SpriteSheet Pbutton2{3, 6};
-    skin::SpriteSheet Pbutton3{3, 4};
-    skin::SpriteSheet Pbar{3, 2};
-    skin::SpriteSheet Pjdt{1, 2};
+    skin::SpriteSheet firstButtonsSheet{3, 6};
+    skin::SpriteSheet secondButtonsSheet{3, 6};
+    skin::SpriteSheet playModeSheet{3, 4};
+    skin::SpriteSheet thumbSheet{3, 2};
+    skin::SpriteSheet trackSheet{1, 2};
 
     // The main window hidden flag: "1" while the window is hidden or minimised.
-    QString tag = QStringLiteral("0");
+    QString hiddenFlag = QStringLiteral("0");
     // The skin-loaded flag: "0" until the first skin load has finished.
     QString skinLoaded = QStringLiteral("0");
     // The current skin name: the folder name of the skin in use.
@@ -65,7 +65,7 @@ public:
     // Applies the skin named skinName (the first of the list when it has no skin.ini):
     // background, shape and size, buttons, labels, sliders and the drag handle. The first
     // load places the window where it was saved; later loads hide it meanwhile.
-    void loadskin(const SkinLoad &load);
+    void loadSkin(const SkinLoad &load);
 
     // Image button k enabled or disabled, showing cell `cell` of its sprite sheet.
     void setButton(int k, bool enabled, int cell);
@@ -90,14 +90,14 @@ public:
     void keepOnScreen();
     // One auto-hide step with a visible strip of seepix twips (the pointer-inside flag
     // is kept in pointerInside).
-    void AutoHideStep(double seepix);
+    void autoHideStep(double seepix);
     QString pointerInside = QStringLiteral("0");
 
 signals:
     // Any close of the main window (its close button, the window system, the end of the
     // desktop session) asks for the one exit procedure instead of closing.
     void exitRequested();
-    // A mouse button released over label i of Label1 (left: a click).
+    // A mouse button released over label i (left: a click).
     void labelReleased(int label, Qt::MouseButton button);
     // The left button released inside image button b: its action runs.
     void buttonAction(int button);

@@ -37,13 +37,13 @@ MainWindowCommands::MainWindowCommands(Needs needs, QObject *parent)
         if (m_needs.autoHide())
             m_needs.window.keepOnScreen();
     });
-    connect(&m_needs.refreshTimer, &QTimer::timeout, this, &MainWindowCommands::AutoHideStep);
+    connect(&m_needs.refreshTimer, &QTimer::timeout, this, &MainWindowCommands::autoHideStep);
     connect(&main, &MainWindow::droppedOnPlayer, this,
             [this](QDropEvent *event) { m_needs.dropped(*event->mimeData()); });
     // A key released on a slider takes the main window's key-up path, so the Alt keys work
     // there too; the arrows reach the sliders' key handler through it.
-    for (Bar *slider : main.bar1)
-        connect(slider, &Bar::KeyUp, this,
+    for (Bar *slider : main.sliders)
+        connect(slider, &Bar::keyReleased, this,
                 [this](int key, int shift) { m_needs.keyUp(key, shift == 4); });
 }
 
@@ -70,7 +70,7 @@ void MainWindowCommands::buttonAction(int button)
         if (m_needs.minimiseKeepsTaskbarButton()) {
             main.showMinimized();
         } else {
-            main.tag = QStringLiteral("1");
+            main.hiddenFlag = QStringLiteral("1");
             main.hide();
         }
         break;
@@ -119,10 +119,10 @@ void MainWindowCommands::labelReleased(int label, Qt::MouseButton button)
     }
 }
 
-void MainWindowCommands::AutoHideStep()
+void MainWindowCommands::autoHideStep()
 {
     if (m_needs.autoHide())
-        m_needs.window.AutoHideStep(m_needs.autoHideStrip());
+        m_needs.window.autoHideStep(m_needs.autoHideStrip());
 }
 
 } // namespace zirbel

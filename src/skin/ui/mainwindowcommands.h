@@ -61,7 +61,7 @@ public:
     void buttonAction(int button);
     // At the end of every refresh tick: with auto-hide on, a window at a screen edge slides
     // out when the pointer leaves it and back when the pointer touches its strip.
-    void AutoHideStep();
+    void autoHideStep();
 
 private:
     void trigger(const char *name);

@@ -2,12 +2,12 @@
 // parse and sort the file, rebuild the labels) with the window painted, the parse and
 // sort alone, and one tick of the 500 ms timer (highlight and centre the current line),
 // also with its repaint.
-#include "app/optionfile.h"
 #include "lyrics/lrcparser.h"
 #include "lyrics/ui/lyriccommands.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "platform/textcodec.h"
 #include "playback/clocktext.h"
+#include "settings/optionfile.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
 

@@ -6,10 +6,10 @@
 
 #include "fuzzsupport.h"
 
-#include "app/optionfile.h"
-#include "app/optionkeys.h"
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "settings/optionfile.h"
+#include "settings/optionkeys.h"
 
 #include <QFile>
 #include <QList>

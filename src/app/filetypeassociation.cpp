@@ -1,8 +1,8 @@
 #include "app/filetypeassociation.h"
 
-#include "app/optionfile.h"
 #include "platform/associations.h"
 #include "platform/mediatypes.h"
+#include "settings/optionfile.h"
 
 #include <algorithm>
 
@@ -53,23 +53,6 @@ void RegisterTypes(int flag, const OptionFile &options, const platform::Associat
     }
     store.associate(choice.programPath, choice.iconFile, chosen, others);
     keep(options, old, more);
-}
-
-QList<int> RegisteredTypes(const OptionFile &options)
-{
-    QList<int> positions;
-    for (const option::Key &key : {option::FileTypes, option::MoreFileTypes}) {
-        if (!options.contains(key))
-            continue;
-        for (const QString &piece : options.read(key).split(u',', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int position = piece.toInt(&ok);
-            if (ok && position >= 0 && !positions.contains(position))
-                positions << position;
-        }
-    }
-    std::sort(positions.begin(), positions.end());
-    return positions;
 }
 
 } // namespace zirbel

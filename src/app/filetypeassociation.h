@@ -28,8 +28,4 @@ struct TypeChoice
 void RegisterTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
                    const TypeChoice &choice);
 
-// The positions of the registered types as option.ini keeps them, in ascending order;
-// none when no key is there (a missing key would read "0").
-QList<int> RegisteredTypes(const OptionFile &options);
-
 } // namespace zirbel

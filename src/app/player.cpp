@@ -14,7 +14,6 @@
 #include "menus/ui/togglemainwindow.h"
 #include "menus/ui/windowkeys.h"
 #include "platform/associations.h"
-#include "platform/inifile.h"
 #include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
 #include "platform/midisynth.h"
@@ -38,12 +37,12 @@
 #include "playlist/ui/playlistcommands.h"
 #include "playlist/ui/playlistwindow.h"
 #include "playlist/ui/searchcommands.h"
+#include "settings/searchscope.h"
+#include "settings/settingsmodel.h"
 #include "shell/mprisservice.h"
-#include "shell/searchscope.h"
 #include "shell/ui/maintray.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
-#include "shell/ui/settingsdialog.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 #include "skin/ui/mainwindowcommands.h"
@@ -53,17 +52,13 @@
 #include "windowing/ui/trayicons.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRadioButton>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
@@ -73,7 +68,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     : m_files(std::move(files))
     , m_commandLine(std::move(commandLine))
     , m_options(m_files.optionFile())
-    , m_form3(std::make_unique<SettingsDialog>())
+    , m_settings(std::make_unique<settings::SettingsModel>())
     , m_form2(std::make_unique<VideoWindow>())
     , m_form1(std::make_unique<MainWindow>())
     , m_playlist(std::make_unique<playlist::PlaylistModel>())
@@ -86,8 +81,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
     , m_signals(std::make_unique<platform::TerminationSignals>())
 {
-    for (QWidget *window :
-         std::initializer_list<QWidget *>{m_form1.get(), m_form2.get(), m_form3.get()})
+    for (QWidget *window : std::initializer_list<QWidget *>{m_form1.get(), m_form2.get()})
         prepareWindow(*window);
 
     m_items = menus::CommandItems::find(m_form2.get());
@@ -96,7 +90,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
         WindowView::Windows{
-            *m_form1, *m_form2, *m_form3, [this] { return m_lyrics && m_lyrics->shown(); },
+            *m_form1, *m_form2, *m_settings, [this] { return m_lyrics && m_lyrics->shown(); },
             [this] {
                 if (m_lyrics)
                     m_lyrics->LyricReg();
@@ -116,8 +110,8 @@ Player::Player(platform::FileLocations files, QString commandLine)
         }});
     m_displays = std::make_unique<playback::Displays>(
         playback::Displays::Needs{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
-                                  *m_form2->Timer1, [settings = m_form3.get()] {
-                                      return settings->Check1[4]->isChecked();
+                                  *m_form2->Timer1, [settings = m_settings.get()] {
+                                      return settings->scrollTitle();
                                   }});
     m_exit = std::make_unique<ExitProcedure>(ExitProcedure::Needs{
         *m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display, *m_form1, m_options,
@@ -232,11 +226,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
             if (m_form4)
                 m_form4->tag = QStringLiteral("0");
         },
-        [this] { return m_form3->Check1[3]->isChecked(); },
-        [this] {
-            double seepix = 0;
-            return platform::iniToReal(m_form3->Text3->text(), seepix) ? seepix : 0.0;
-        },
+        [this] { return m_settings->autoHide(); }, [this] { return m_settings->autoHideStrip(); },
         *m_form2->Timer2, [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
         [this](int key, bool altAlone) {
             m_keys->HandleKeyUp(m_form1.get(), key, altAlone);
@@ -295,7 +285,7 @@ void Player::buildMediaControl()
 void Player::buildSettings()
 {
     m_presence = std::make_unique<shell::Presence>(shell::Presence::Needs{
-        *m_form3, *m_form1, *m_form2, *m_trayIcons, m_options,
+        *m_settings, *m_form1, *m_form2, *m_trayIcons, m_options,
         [this] { return m_form1->hiddenFlag == QLatin1String("1"); },
         [this] { return menus::tag(m_items.hideplay) == QLatin1String("1"); },
         [this] { return m_playback->videoStatus() == QLatin1String("0"); },
@@ -303,7 +293,7 @@ void Player::buildSettings()
             return QSystemTrayIcon::isSystemTrayAvailable();
         }});
     m_settingsCommands = std::make_unique<shell::SettingsCommands>(shell::SettingsCommands::Needs{
-        *m_form3, m_options,
+        *m_settings, m_options,
         [files = &m_files](const QString &name) { return files->skinsEntry(name); }, *m_form1,
         *m_form2, m_items.ontop, *m_stacking, *m_presence,
         [this](const QString &skin) {
@@ -315,6 +305,8 @@ void Player::buildSettings()
             platform::AssociationStore::forUser().refresh();
         }});
     m_settingsCommands->connectItems(m_form2.get());
+    connect(m_settingsCommands.get(), &shell::SettingsCommands::dialogMade, this,
+            [this](QWidget *dialog) { prepareWindow(*dialog); });
 }
 
 void Player::connectCommands()
@@ -327,7 +319,7 @@ void Player::connectCommands()
         *m_mci,
         m_items,
         *m_view,
-        *m_form3->Check1[1],
+        *m_settings,
         [this](const QString &tip) { m_form1->buttons[2]->setToolTip(tip); },
         [this] { m_presence->AppButton(); },
         [this] { m_stacking->RestoreTopmost(); },
@@ -353,11 +345,11 @@ void Player::buildStacking()
     };
     m_stacking->add({[this] { return m_form1.get(); },
                      [this] {
-                         return m_form3->Check1[0]->isChecked();
+                         return m_settings->mainAlwaysOnTop();
                      }});
     m_stacking->add({[this] { return m_form2.get(); },
                      [this] {
-                         return m_form3->Check1[1]->isChecked();
+                         return m_settings->videoAlwaysOnTop();
                      }});
     m_stacking->add({[this] { return m_form4.get(); },
                      [checked] {
@@ -387,18 +379,15 @@ void Player::connectLyricWindow(LyricWindow *window)
     });
 }
 
-// The disk search's scope as the settings dialog's other options give it now.
+// The disk search's scope as the settings give it now.
 playlist::SearchScope Player::searchScope() const
 {
     using Kind = playlist::SearchScope::Kind;
-    const SettingsDialog &settings = *m_form3;
-    if (settings.Option1[8]->isChecked()) {
-        const QString drive = settings.Combo1->currentText();
+    if (m_settings->searchScope() == settings::SettingsModel::SearchScope::OneDrive) {
+        const QString drive = m_settings->searchDrive();
         return {drive == allDrivesText() ? Kind::AllDrives : Kind::Drive, drive};
     }
-    if (settings.Option1[9]->isChecked())
-        return {Kind::Folders, settings.Text1->text()};
-    return {};
+    return {Kind::Folders, m_settings->searchFolders()};
 }
 
 void Player::ToggleMainWindow()
@@ -412,12 +401,8 @@ void Player::buildPopupMenus()
         *m_form2, [this] { return m_playlist->count(); },
         [this] { return m_playlist->currentIndex(); },
         [this](int i) { return playlist::PlaylistModel::displayEntry(i, m_playlist->path(i)); },
-        [this] {
-            // The settings dialog's rule for its text: 0, empty or not a number is 30.
-            const int perColumn = m_form3->Text2->text().toInt();
-            return perColumn <= 0 ? 30 : std::min(perColumn, 65535);
-        },
-        [this] { return m_form3->Check1[9]->isChecked(); },
+        [this] { return m_settings->entriesPerColumn(); },
+        [this] { return m_settings->numberListMenuColumns(); },
         // The menu-shown flag lives in the playlist window's tag.
         [this] { form4().tag = QStringLiteral("1"); },
         [this](int i) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/optionfile.h"
 #include "menus/commanditems.h"
 #include "platform/filelocations.h"
 #include "playback/displaystate.h"
+#include "settings/optionfile.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,6 @@ namespace zirbel {
 class MainWindow;
 class MainWindowCommands;
 class VideoWindow;
-class SettingsDialog;
 class PlaylistWindow;
 class LyricWindow;
 class WindowView;
@@ -53,6 +52,9 @@ class SearchCommands;
 class MediaFileCommands;
 struct SearchScope;
 } // namespace playlist
+namespace settings {
+class SettingsModel;
+} // namespace settings
 namespace shell {
 class MainTray;
 class MprisService;
@@ -106,7 +108,7 @@ private:
     void buildMediaControl();
     // The settings dialog's commands and the windows' taskbar and tray presence.
     void buildSettings();
-    // RegisterTypes with the settings dialog's type list, icon and this program.
+    // RegisterTypes with the file types and icon of the settings and this program.
     void registerTypes(int flag);
 
     platform::FileLocations m_files;
@@ -115,7 +117,8 @@ private:
     OptionFile m_options;
     std::optional<int> m_savedMasterVolume;
 
-    std::unique_ptr<SettingsDialog> m_form3;
+    // The live settings, loaded from option.ini first thing at start-up.
+    std::unique_ptr<settings::SettingsModel> m_settings;
     std::unique_ptr<VideoWindow> m_form2;
     std::unique_ptr<PlaylistWindow> m_form4;
     std::unique_ptr<MainWindow> m_form1;

@@ -1,10 +1,10 @@
 #include "app/savedstate.h"
 
-#include "app/optionfile.h"
 #include "playback/slidervalue.h"
 #include "playlist/listfile.h"
 #include "playlist/pathpart.h"
 #include "playlist/playlistmodel.h"
+#include "settings/optionfile.h"
 
 namespace zirbel {
 

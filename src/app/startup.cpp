@@ -1,9 +1,6 @@
-#include "app/startup.h"
-
 #include "app/exitprocedure.h"
 #include "app/filetypeassociation.h"
 #include "app/instancehandoff.h"
-#include "app/optionfile.h"
 #include "app/player.h"
 #include "app/replacelist.h"
 #include "app/savedstate.h"
@@ -20,11 +17,12 @@
 #include "playback/ui/videowindow.h"
 #include "playlist/listfile.h"
 #include "playlist/playlistmodel.h"
+#include "settings/optionfile.h"
+#include "settings/settingsmodel.h"
 #include "shell/mprisservice.h"
 #include "shell/ui/maintray.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
-#include "shell/ui/settingsdialog.h"
 #include "skin/skinfile.h"
 #include "skin/skinsfolder.h"
 #include "skin/ui/bar.h"
@@ -33,48 +31,23 @@
 #include "windowing/ui/trayicons.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
 #include <QScreen>
 
 namespace zirbel {
-namespace {
-
-bool checked(const SettingsDialog &settings, int k)
-{
-    return settings.Check1[size_t(k)]->isChecked();
-}
-
-} // namespace
-
-void readCheckBoxesAndTexts(const OptionFile &options, SettingsDialog &settings)
-{
-    for (size_t k = 0; k < settings.Check1.size(); ++k) {
-        int value = 0;
-        // A check box takes 0 (cleared) or 1 (checked); anything else is not applied.
-        if (options.readInt(option::Check[k], value) && (value == 0 || value == 1))
-            settings.Check1[k]->setChecked(value == 1);
-    }
-    settings.Text3->setText(options.read(option::Seepix));
-    settings.Text2->setText(options.read(option::MenuCount));
-}
 
 // The main window's load procedure, step by step. Each step stands on its own: one that
 // cannot be done is skipped and the next one runs.
 bool Player::start()
 {
-    SettingsDialog &settings = *m_form3;
+    settings::SettingsModel &settings = *m_settings;
     MainWindow &main = *m_form1;
 
-    // The main window is frameless from its creation. The settings come first.
-    readCheckBoxesAndTexts(m_options, settings);
-    if (checked(settings, 1)) {
+    // The main window is frameless from its creation. The settings come first: every
+    // setting the steps below apply is read here.
+    settings.load(m_options);
+    if (settings.videoAlwaysOnTop()) {
         if (QAction *ontop = menus::findItem(m_form2.get(), QStringLiteral("ontop")))
             ontop->setChecked(true);
     }
@@ -88,7 +61,7 @@ bool Player::start()
                  {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(m_form2.get())})
                 m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, window, {}, {});
         }});
-    if (!m_handOff->start(m_startFile, checked(settings, 2)))
+    if (!m_handOff->start(m_startFile, settings.severalInstances()))
         return false;
 
     main.maskPicture->setVisible(false);
@@ -102,8 +75,8 @@ bool Player::start()
     main.buttons[2]->setEnabled(false);
 
     // Stacking: the always-on-top band of each window, without recreating it.
-    windowing::setStaysOnTop(main, checked(settings, 0));
-    if (checked(settings, 1))
+    windowing::setStaysOnTop(main, settings.mainAlwaysOnTop());
+    if (settings.videoAlwaysOnTop())
         windowing::setStaysOnTop(*m_form2, true);
 
     m_volume->setMax(65535);
@@ -123,7 +96,8 @@ bool Player::start()
 
     fillPlaylist();
     m_playlist->removeDuplicates();
-    restorePosition(m_options, !m_startFile.isEmpty(), checked(settings, 5), *m_playlist, *m_seek);
+    restorePosition(m_options, !m_startFile.isEmpty(), settings.savePositionAtExit(), *m_playlist,
+                    *m_seek);
 
     m_options.readInt(option::TimeMode, m_display.timeMode);
     main.setLabelText(0, m_display.timeMode == 0
@@ -135,10 +109,7 @@ bool Player::start()
 
     // The skins folders fill the skin list and the icon list.
     const skin::SkinsFolder skins = skin::listSkinsFolders(m_files.skinsFolders());
-    settings.List2->clear();
-    settings.List2->addItems(skins.skins);
-    settings.List3->clear();
-    settings.List3->addItems(skins.icons);
+    settings.setSkins(skins.skins);
 
     main.skinName = m_options.read(option::SkinLogo);
     // The play-mode button keeps the restored mode; the skin load shows it.
@@ -152,43 +123,23 @@ bool Player::start()
         }
     }
 
-    for (int k = 0; k < 3; ++k) {
-        Bar *slider = settings.Slider1[size_t(k)];
-        slider->setMax(skins.icons.isEmpty() ? 0 : int(skins.icons.size()) - 1);
-        int value = slider->value();
-        if (m_options.readInt(option::Slider[size_t(k)], value))
-            slider->setValue(value > slider->max() ? 0 : value);
-        m_settingsCommands->applyIcon(k);
-    }
+    // An icon stored past the icon list's end is the first one.
+    settings.setIcons(skins.icons);
+    for (int k = 0; k < settings::SettingsModel::kIcons; ++k)
+        m_settingsCommands->applyIcon(k, settings.icon(settings::SettingsModel::Icon(k)));
 
     // Where the windows show: taskbar, notification area, both or neither.
-    for (const bool video : {false, true}) {
-        const int n = m_presence->storedOption(video);
-        settings.Option1[size_t(n)]->setChecked(true);
-        m_presence->ApplyPresence(n);
-    }
-    const QString target = m_options.read(option::SearchTarget);
-    if (m_options.read(option::SearchScope) == QLatin1String("8")) {
-        settings.Option1[8]->setChecked(true);
-        settings.Combo1->setEditText(target);
-    } else {
-        settings.Option1[9]->setChecked(true);
-        settings.Text1->setText(target);
-    }
+    m_presence->ApplyPresence(settings.mainPresence());
+    m_presence->ApplyPresence(settings.videoPresence());
     bool proportional = false;
     if (m_options.readBool(option::KeepProportions, proportional)) {
         if (QAction *item = menus::findItem(m_form2.get(), QStringLiteral("percentsize")))
             item->setChecked(proportional);
     }
-    const QList<int> types = RegisteredTypes(m_options);
-    for (const int index : types) {
-        if (index < settings.List1->count())
-            settings.List1->item(index)->setSelected(true);
-    }
     // Registered again at every start when asked: a user can repair associations that
     // another program took.
-    if (checked(settings, 7))
-        registerTypes(types.isEmpty() ? 0 : 1);
+    if (settings.registerTypesAtStart())
+        registerTypes(RegisteredTypes(m_options).isEmpty() ? 0 : 1);
 
     startPlayback();
     // The start file opens in an event loop of its own: a session's end that came before or
@@ -207,12 +158,11 @@ bool Player::start()
 
 void Player::registerTypes(int flag)
 {
-    const SettingsDialog &settings = *m_form3;
+    const settings::SettingsModel &settings = *m_settings;
     TypeChoice choice;
-    for (int i = 0; i < settings.List1->count(); ++i)
-        choice.selected << settings.List1->item(i)->isSelected();
-    const QListWidgetItem *icon = settings.List3->item(settings.Slider1[2]->value());
-    choice.iconFile = m_files.skinsEntry(icon ? icon->text() : QString());
+    for (qsizetype i = 0; i < platform::associableExtensions().size(); ++i)
+        choice.selected << settings.typeChosen(int(i));
+    choice.iconFile = m_files.skinsEntry(settings.iconFile(settings::SettingsModel::FileTypeIcon));
     choice.programPath = QCoreApplication::applicationFilePath();
     RegisterTypes(flag, m_options,
                   platform::AssociationStore::forUser(m_files.installedDesktopEntry()), choice);
@@ -234,7 +184,7 @@ void Player::fillPlaylist()
         return;
     }
     const QString last = m_files.listFile();
-    if (checked(*m_form3, 8) && platform::isOrdinaryFile(last)) {
+    if (m_settings->loadLastList() && platform::isOrdinaryFile(last)) {
         QStringList paths;
         playlist::ReadListFile(last, paths);
         m_playlist->append(paths);
@@ -248,7 +198,7 @@ void Player::startPlayback()
     } else if (!m_playlist->isEmpty()) {
         m_playback->play();
         // Opened at the restored position and standing paused there.
-        if (!checked(*m_form3, 6))
+        if (!m_settings->playAtStart())
             m_playback->pause();
     }
 }
@@ -257,11 +207,8 @@ void Player::startPlayback()
 // and menu, and on the first load the window's saved place.
 void Player::loadSkin()
 {
-    QStringList skins;
-    for (int i = 0; i < m_form3->List2->count(); ++i)
-        skins.append(m_form3->List2->item(i)->text());
     m_form1->loadSkin(MainWindow::SkinLoad{
-        m_files, skins, [this] { m_playback->choosePlayMode(m_form1->playMode()); },
+        m_files, m_settings->skins(), [this] { m_playback->choosePlayMode(m_form1->playMode()); },
         [this] {
             // A place that cannot be read counts 0.
             double left = 0;
@@ -278,12 +225,12 @@ void Player::loadSkin()
 // the first after the last.
 void Player::cycleSkin()
 {
-    const QListWidget &list = *m_form3->List2;
+    const QStringList skins = m_settings->skins();
     int index = 0;
     if (!m_options.readInt(option::SkinIndex, index))
         index = 0;
-    const int next = skin::nextSkinIndex(index, list.count());
-    const QString name = list.item(next) ? list.item(next)->text() : QString();
+    const int next = skin::nextSkinIndex(index, int(skins.size()));
+    const QString name = skins.value(next);
     m_options.write(option::SkinLogo, name);
     m_options.writeInt(option::SkinIndex, next);
     m_form1->skinName = name;

@@ -3,13 +3,12 @@
 #include "platform/mcidevice.h"
 #include "playback/destination.h"
 #include "playback/ui/videowindow.h"
-#include "shell/ui/settingsdialog.h"
+#include "settings/settingsmodel.h"
 #include "skin/ui/bar.h"
 #include "skin/ui/mainwindow.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QRadioButton>
 
 #include <cmath>
 
@@ -121,9 +120,9 @@ void WindowView::LyricReg()
 void WindowView::restoreMainWindowAfterReset()
 {
     MainWindow &main = m_windows.main;
-    const SettingsDialog &settings = m_windows.settings;
     // A window that lives in the notification area comes back from its icon instead.
-    const bool inTray = settings.Option1[1]->isChecked() || settings.Option1[2]->isChecked();
+    const int presence = m_windows.settings.mainPresence();
+    const bool inTray = presence == 1 || presence == 2;
     if (main.hiddenFlag != QLatin1String("1") || inTray)
         return;
     main.showNormal();

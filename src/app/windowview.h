@@ -10,10 +10,12 @@ namespace zirbel {
 
 class MainWindow;
 class VideoWindow;
-class SettingsDialog;
 
 namespace platform {
 class MediaCommands;
+}
+namespace settings {
+class SettingsModel;
 }
 
 // The playback rules' view of the windows: the main window's buttons and labels, the
@@ -25,7 +27,7 @@ public:
     {
         MainWindow &main;
         VideoWindow &video;
-        SettingsDialog &settings;
+        const settings::SettingsModel &settings;
         // The lyric window shown flag (false while there is no lyric window).
         std::function<bool()> lyricShown;
         std::function<void()> lyricReg;

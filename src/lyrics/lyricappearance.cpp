@@ -1,6 +1,6 @@
 #include "lyrics/lyricappearance.h"
 
-#include "app/optionfile.h"
+#include "settings/optionfile.h"
 
 namespace zirbel::lyrics {
 

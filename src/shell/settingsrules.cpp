@@ -2,26 +2,6 @@
 
 namespace zirbel::shell {
 
-QString menuCountText(const QString &text)
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value == 0)
-        return QStringLiteral("30");
-    if (value > 65535)
-        return QStringLiteral("65535");
-    return text;
-}
-
-QString seepixText(const QString &text)
-{
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (ok && value > 500)
-        return QStringLiteral("500");
-    return text;
-}
-
 PresenceRule presenceRule(int option)
 {
     const int choice = option % 4;

@@ -1,11 +1,11 @@
 // File-type association on a temporary XDG home: the desktop entry, its icon, and the
 // defaults in mimeapps.list beside other programs' lines.
 #include "app/filetypeassociation.h"
-#include "app/optionfile.h"
 #include "platform/associations.h"
 #include "platform/filelocations.h"
 #include "platform/inifile.h"
 #include "platform/mediatypes.h"
+#include "settings/optionfile.h"
 #include "support/application.h"
 #include "support/testsupport.h"
 

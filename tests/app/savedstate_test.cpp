@@ -1,8 +1,8 @@
-#include "app/optionfile.h"
 #include "app/savedstate.h"
 #include "app/startfile.h"
 #include "playback/slidervalue.h"
 #include "playlist/playlistmodel.h"
+#include "settings/optionfile.h"
 
 #include "platform/textcodec.h"
 #include "support/testsupport.h"

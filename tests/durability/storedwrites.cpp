@@ -1,10 +1,10 @@
 #include "durability/storedwrites.h"
 
-#include "app/optionkeys.h"
 #include "lyrics/lyricassociations.h"
 #include "platform/associations.h"
 #include "platform/inifile.h"
 #include "playlist/listfile.h"
+#include "settings/optionkeys.h"
 #include "tags/id3v1.h"
 #include "tags/id3v2.h"
 #include "tags/id3write.h"

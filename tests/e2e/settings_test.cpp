@@ -102,7 +102,7 @@ protected:
     {
         if (!chooseCommand(main, QStringLiteral("options")))
             return std::nullopt;
-        return player.waitForWindow(QStringLiteral("Form3"));
+        return player.waitForWindow(QStringLiteral("settingsDialog"));
     }
 
     static WindowManager *s_desktop;
@@ -250,7 +250,7 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
     ASSERT_TRUE(dialog.has_value());
     ASSERT_TRUE(clickAt(*dialog, pageLabel(1)));
     QThread::msleep(300);
-    // Option1(2): the main window's group sits at 120, 90 on the page.
+    // The main window's "both" option: its group sits at 120, 90 on the page.
     ASSERT_TRUE(clickAt(*dialog, twipsCentre(1680 + 120 + 240, 90 + 600, 600, 255)));
     EXPECT_TRUE(waitUntil([&] { return saved("options", "option1") == QLatin1String("2"); }))
         << saved("options", "option1");

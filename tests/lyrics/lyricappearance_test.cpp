@@ -1,7 +1,7 @@
 #include "lyrics/lyricappearance.h"
 
-#include "app/optionfile.h"
 #include "platform/inifile.h"
+#include "settings/optionfile.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>

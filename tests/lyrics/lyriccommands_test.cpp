@@ -2,12 +2,12 @@
 // a temporary program folder.
 #include "lyrics/ui/lyriccommands.h"
 
-#include "app/optionfile.h"
 #include "lyrics/lyricappearance.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "menus/ui/menubuilder.h"
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
+#include "settings/optionfile.h"
 #include "support/application.h"
 #include "support/modalanswer.h"
 #include "support/testsupport.h"

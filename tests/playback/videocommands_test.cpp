@@ -2,13 +2,13 @@
 
 #include "menus/commanditems.h"
 #include "playback/ui/videowindow.h"
+#include "settings/settingsmodel.h"
 #include "support/application.h"
 #include "support/fakeplaybackview.h"
 #include "support/scriptedmci.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QMouseEvent>
 
@@ -35,10 +35,10 @@ protected:
     {
         menus::setTag(items.hideplay, QStringLiteral("0"));
         commands.emplace(VideoCommands::Needs{
-            window, mci, items, view, onTopSetting,
-            [this](const QString &tip) { hidePlayTip = tip; }, [this] { ++appButtons; },
-            [this] { ++restores; }, [this](bool on) { savedProportional = on; },
-            [this](bool on) { savedOnTop = on; }, [this] { ++popups; },
+            window, mci, items, view, settings, [this](const QString &tip) { hidePlayTip = tip; },
+            [this] { ++appButtons; }, [this] { ++restores; },
+            [this](bool on) { savedProportional = on; }, [this](bool on) { savedOnTop = on; },
+            [this] { ++popups; },
             [this] {
                 ++toggles;
             }});
@@ -50,7 +50,7 @@ protected:
     menus::CommandItems items = menus::CommandItems::find(&window);
     test::ScriptedMci mci;
     test::FakeView view;
-    QCheckBox onTopSetting;
+    settings::SettingsModel settings;
     QString hidePlayTip;
     int appButtons = 0;
     int restores = 0;
@@ -150,12 +150,12 @@ TEST_F(VideoCommandsTest, OnTopFlipsSettingAndCheckMarkTogetherAndRestoresTheBan
     const int restoresAtLoad = restores;
     EXPECT_EQ(restoresAtLoad, 1); // the window joins the band when it loads
     choose(items.ontop);
-    EXPECT_TRUE(onTopSetting.isChecked());
+    EXPECT_TRUE(settings.videoAlwaysOnTop());
     EXPECT_TRUE(items.ontop->isChecked());
     EXPECT_EQ(savedOnTop, true);
     EXPECT_EQ(restores, restoresAtLoad + 1);
     choose(items.ontop);
-    EXPECT_FALSE(onTopSetting.isChecked());
+    EXPECT_FALSE(settings.videoAlwaysOnTop());
     EXPECT_FALSE(items.ontop->isChecked());
     EXPECT_EQ(savedOnTop, false);
 }

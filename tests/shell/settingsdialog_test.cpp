@@ -58,7 +58,7 @@ int pageOf(const QWidget *control)
 {
     for (const QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
         for (int i = 0; i < 5; ++i) {
-            if (w->objectName() == QStringLiteral("Frame0(%1)").arg(i))
+            if (w->objectName() == QStringLiteral("page(%1)").arg(i))
                 return i;
         }
     }
@@ -69,8 +69,7 @@ int pageOf(const QWidget *control)
 QString groupOf(const QWidget *control)
 {
     const auto *box = qobject_cast<const QGroupBox *>(control->parentWidget());
-    return box && !box->objectName().startsWith(QStringLiteral("Frame0")) ? box->title()
-                                                                          : QString();
+    return box && !box->objectName().startsWith(QStringLiteral("page(")) ? box->title() : QString();
 }
 
 QString captionOf(const QWidget *control)
@@ -104,53 +103,53 @@ TEST_F(SettingsDialogTest, EveryNamedControlHasItsTypeCaptionAndPlace)
         int page;            // -1: beside the pages
         const char *group;   // the titled group inside the page, empty for none
     } rows[] = {
-        {"Image0", "QLabel", "", -1, ""},
-        {"Label0(0)", "QLabel", "参数设置", -1, ""},
-        {"Label0(1)", "QLabel", "显示", -1, ""},
-        {"Label0(2)", "QLabel", "文件关联", -1, ""},
-        {"Label0(3)", "QLabel", "其它选项", -1, ""},
-        {"Label0(4)", "QLabel", "界面皮肤", -1, ""},
-        {"Command1(2)", "QPushButton", "确  定", -1, ""},
-        {"List3", "QListWidget", "", -1, ""},
+        {"picture", "QLabel", "", -1, ""},
+        {"pageLabel(0)", "QLabel", "参数设置", -1, ""},
+        {"pageLabel(1)", "QLabel", "显示", -1, ""},
+        {"pageLabel(2)", "QLabel", "文件关联", -1, ""},
+        {"pageLabel(3)", "QLabel", "其它选项", -1, ""},
+        {"pageLabel(4)", "QLabel", "界面皮肤", -1, ""},
+        {"okButton", "QPushButton", "确  定", -1, ""},
 
-        {"Check1(0)", "QCheckBox", "主窗口总在最前", 0, ""},
-        {"Check1(1)", "QCheckBox", "视窗总在最前", 0, ""},
-        {"Check1(2)", "QCheckBox", "允许同时启动多个Zirbel", 0, ""},
-        {"Check1(3)", "QCheckBox", "主窗口在屏幕边缘时自动隐藏", 0, ""},
-        {"Check1(4)", "QCheckBox", "主窗口中卷动媒体文件标题", 0, ""},
-        {"Check1(5)", "QCheckBox", "退出时保存播放进度", 0, ""},
-        {"Check1(6)", "QCheckBox", "启动时自动播放", 0, ""},
-        {"Check1(8)", "QCheckBox", "启动时自动载入上次媒体文件列表", 0, ""},
+        {"mainAlwaysOnTopBox", "QCheckBox", "主窗口总在最前", 0, ""},
+        {"videoAlwaysOnTopBox", "QCheckBox", "视窗总在最前", 0, ""},
+        {"severalInstancesBox", "QCheckBox", "允许同时启动多个Zirbel", 0, ""},
+        {"autoHideBox", "QCheckBox", "主窗口在屏幕边缘时自动隐藏", 0, ""},
+        {"scrollTitleBox", "QCheckBox", "主窗口中卷动媒体文件标题", 0, ""},
+        {"savePositionAtExitBox", "QCheckBox", "退出时保存播放进度", 0, ""},
+        {"playAtStartBox", "QCheckBox", "启动时自动播放", 0, ""},
+        {"loadLastListBox", "QCheckBox", "启动时自动载入上次媒体文件列表", 0, ""},
 
-        {"Option1(0)", "QRadioButton", "只在任务栏", 1, "主窗口显示位置"},
-        {"Option1(1)", "QRadioButton", "只在系统栏", 1, "主窗口显示位置"},
-        {"Option1(2)", "QRadioButton", "任务栏/系统栏", 1, "主窗口显示位置"},
-        {"Option1(3)", "QRadioButton", "不显示", 1, "主窗口显示位置"},
-        {"Slider1(0)", "zirbel::Bar", "", 1, "主窗口显示位置"},
-        {"Image1(0)", "QLabel", "", 1, "主窗口显示位置"},
-        {"Option1(4)", "QRadioButton", "只在任务栏", 1, "视窗显示位置"},
-        {"Option1(5)", "QRadioButton", "只在系统栏", 1, "视窗显示位置"},
-        {"Option1(6)", "QRadioButton", "任务栏/系统栏 ", 1, "视窗显示位置"},
-        {"Option1(7)", "QRadioButton", "不显示", 1, "视窗显示位置"},
-        {"Slider1(1)", "zirbel::Bar", "", 1, "视窗显示位置"},
-        {"Image1(1)", "QLabel", "", 1, "视窗显示位置"},
+        {"presenceButton(0)", "QRadioButton", "只在任务栏", 1, "主窗口显示位置"},
+        {"presenceButton(1)", "QRadioButton", "只在系统栏", 1, "主窗口显示位置"},
+        {"presenceButton(2)", "QRadioButton", "任务栏/系统栏", 1, "主窗口显示位置"},
+        {"presenceButton(3)", "QRadioButton", "不显示", 1, "主窗口显示位置"},
+        {"mainIconSlider", "zirbel::Bar", "", 1, "主窗口显示位置"},
+        {"mainIconPreview", "QLabel", "", 1, "主窗口显示位置"},
+        {"presenceButton(4)", "QRadioButton", "只在任务栏", 1, "视窗显示位置"},
+        {"presenceButton(5)", "QRadioButton", "只在系统栏", 1, "视窗显示位置"},
+        {"presenceButton(6)", "QRadioButton", "任务栏/系统栏 ", 1, "视窗显示位置"},
+        {"presenceButton(7)", "QRadioButton", "不显示", 1, "视窗显示位置"},
+        {"videoIconSlider", "zirbel::Bar", "", 1, "视窗显示位置"},
+        {"videoIconPreview", "QLabel", "", 1, "视窗显示位置"},
 
-        {"List1", "QListWidget", "", 2, ""},
-        {"Command1(0)", "QPushButton", "全 选", 2, ""},
-        {"Command1(1)", "QPushButton", "全不选", 2, ""},
-        {"Check1(7)", "QCheckBox", "启联动媒时体重类新型关", 2, ""},
-        {"Slider1(2)", "zirbel::Bar", "", 2, "关联文件图标"},
-        {"Image1(2)", "QLabel", "", 2, "关联文件图标"},
+        {"fileTypeList", "QListWidget", "", 2, ""},
+        {"selectAllButton", "QPushButton", "全 选", 2, ""},
+        {"selectNoneButton", "QPushButton", "全不选", 2, ""},
+        {"registerTypesAtStartBox", "QCheckBox", "启联动媒时体重类新型关", 2, ""},
+        {"fileTypeIconSlider", "zirbel::Bar", "", 2, "关联文件图标"},
+        {"fileTypeIconPreview", "QLabel", "", 2, "关联文件图标"},
 
-        {"Text3", "QLineEdit", "100", 3, "主窗口自动隐藏设置"},
-        {"Text2", "QLineEdit", "30", 3, "媒体文件列表菜单"},
-        {"Check1(9)", "QCheckBox", "显示列序号", 3, "媒体文件列表菜单"},
-        {"Option1(8)", "QRadioButton", "搜索指定硬盘分区：", 3, "硬盘搜索选项"},
-        {"Combo1", "QComboBox", "所有硬盘", 3, "硬盘搜索选项"},
-        {"Option1(9)", "QRadioButton", "搜索指定文件夹(多个路径用\"|\"隔开)：", 3, "硬盘搜索选项"},
-        {"Text1", "QLineEdit", "/srv/媒体/音乐/|/srv/媒体/视频/", 3, "硬盘搜索选项"},
+        {"autoHideStripEdit", "QLineEdit", "100", 3, "主窗口自动隐藏设置"},
+        {"entriesPerColumnEdit", "QLineEdit", "30", 3, "媒体文件列表菜单"},
+        {"numberListMenuColumnsBox", "QCheckBox", "显示列序号", 3, "媒体文件列表菜单"},
+        {"oneDriveButton", "QRadioButton", "搜索指定硬盘分区：", 3, "硬盘搜索选项"},
+        {"searchDriveBox", "QComboBox", "所有硬盘", 3, "硬盘搜索选项"},
+        {"foldersButton", "QRadioButton", "搜索指定文件夹(多个路径用\"|\"隔开)：", 3,
+         "硬盘搜索选项"},
+        {"searchFoldersEdit", "QLineEdit", "/srv/媒体/音乐/|/srv/媒体/视频/", 3, "硬盘搜索选项"},
 
-        {"List2", "QListWidget", "", 4, ""},
+        {"skinList", "QListWidget", "", 4, ""},
     };
     for (const Row &row : rows) {
         const QString name = QString::fromUtf8(row.name);
@@ -170,32 +169,44 @@ TEST_F(SettingsDialogTest, MembersAreTheControlsOfTheirNames)
         ASSERT_NE(member, nullptr) << name.toStdString();
         EXPECT_EQ(member->objectName(), name);
     };
-    for (int i = 0; i < 10; ++i) {
-        expectNamed(dialog.Check1[size_t(i)], QStringLiteral("Check1(%1)").arg(i));
-        expectNamed(dialog.Option1[size_t(i)], QStringLiteral("Option1(%1)").arg(i));
-    }
+    const char *const switches[] = {
+        "mainAlwaysOnTopBox",  "videoAlwaysOnTopBox",
+        "severalInstancesBox", "autoHideBox",
+        "scrollTitleBox",      "savePositionAtExitBox",
+        "playAtStartBox",      "registerTypesAtStartBox",
+        "loadLastListBox",     "numberListMenuColumnsBox",
+    };
+    for (int i = 0; i < SettingsDialog::Model::kSwitches; ++i)
+        expectNamed(dialog.switchBoxes[size_t(i)], QLatin1String(switches[i]));
+    for (int i = 0; i < 8; ++i)
+        expectNamed(dialog.presenceButtons[size_t(i)], QStringLiteral("presenceButton(%1)").arg(i));
     for (int i = 0; i < 5; ++i) {
-        expectNamed(dialog.Label0[size_t(i)], QStringLiteral("Label0(%1)").arg(i));
-        expectNamed(dialog.Frame0[size_t(i)], QStringLiteral("Frame0(%1)").arg(i));
+        expectNamed(dialog.pageLabels[size_t(i)], QStringLiteral("pageLabel(%1)").arg(i));
+        expectNamed(dialog.pages[size_t(i)], QStringLiteral("page(%1)").arg(i));
     }
-    for (int i = 0; i < 3; ++i) {
-        expectNamed(dialog.Slider1[size_t(i)], QStringLiteral("Slider1(%1)").arg(i));
-        expectNamed(dialog.Image1[size_t(i)], QStringLiteral("Image1(%1)").arg(i));
-        expectNamed(dialog.Command1[size_t(i)], QStringLiteral("Command1(%1)").arg(i));
+    const char *const sliders[] = {"mainIconSlider", "videoIconSlider", "fileTypeIconSlider"};
+    const char *const previews[] = {"mainIconPreview", "videoIconPreview", "fileTypeIconPreview"};
+    for (int i = 0; i < SettingsDialog::Model::kIcons; ++i) {
+        expectNamed(dialog.iconSliders[size_t(i)], QLatin1String(sliders[i]));
+        expectNamed(dialog.iconPreviews[size_t(i)], QLatin1String(previews[i]));
     }
-    expectNamed(dialog.Image0, QStringLiteral("Image0"));
-    expectNamed(dialog.Text1, QStringLiteral("Text1"));
-    expectNamed(dialog.Text2, QStringLiteral("Text2"));
-    expectNamed(dialog.Text3, QStringLiteral("Text3"));
-    expectNamed(dialog.Combo1, QStringLiteral("Combo1"));
-    expectNamed(dialog.List1, QStringLiteral("List1"));
-    expectNamed(dialog.List2, QStringLiteral("List2"));
-    expectNamed(dialog.List3, QStringLiteral("List3"));
+    expectNamed(dialog.picture, QStringLiteral("picture"));
+    expectNamed(dialog.oneDriveButton, QStringLiteral("oneDriveButton"));
+    expectNamed(dialog.foldersButton, QStringLiteral("foldersButton"));
+    expectNamed(dialog.searchFoldersEdit, QStringLiteral("searchFoldersEdit"));
+    expectNamed(dialog.entriesPerColumnEdit, QStringLiteral("entriesPerColumnEdit"));
+    expectNamed(dialog.autoHideStripEdit, QStringLiteral("autoHideStripEdit"));
+    expectNamed(dialog.searchDriveBox, QStringLiteral("searchDriveBox"));
+    expectNamed(dialog.fileTypeList, QStringLiteral("fileTypeList"));
+    expectNamed(dialog.skinList, QStringLiteral("skinList"));
+    expectNamed(dialog.selectAllButton, QStringLiteral("selectAllButton"));
+    expectNamed(dialog.selectNoneButton, QStringLiteral("selectNoneButton"));
+    expectNamed(dialog.okButton, QStringLiteral("okButton"));
 }
 
 TEST_F(SettingsDialogTest, IsAHiddenFixedToolWindowWithoutMinimiseOrMaximise)
 {
-    EXPECT_EQ(dialog.objectName(), QStringLiteral("Form3"));
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("settingsDialog"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zirbel_参数设置"));
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.isModal());
@@ -207,26 +218,25 @@ TEST_F(SettingsDialogTest, IsAHiddenFixedToolWindowWithoutMinimiseOrMaximise)
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(dialog.Text2->font().family(), QStringLiteral("SimSun"));
-    EXPECT_EQ(dialog.Text2->font().pointSize(), 9);
+    EXPECT_EQ(dialog.entriesPerColumnEdit->font().family(), QStringLiteral("SimSun"));
+    EXPECT_EQ(dialog.entriesPerColumnEdit->font().pointSize(), 9);
 }
 
 TEST_F(SettingsDialogTest, FirstPageIsOnShowAndItsLabelIsBlue)
 {
     for (int i = 0; i < 5; ++i) {
         // 1680, 0 and 4095 x 3015 twips.
-        EXPECT_EQ(dialog.Frame0[size_t(i)]->geometry(), QRect(112, 0, 273, 201)) << i;
-        EXPECT_EQ(dialog.Frame0[size_t(i)]->isVisibleTo(&dialog), i == 0) << i;
-        const QColor colour = dialog.Label0[size_t(i)]->palette().color(QPalette::WindowText);
+        EXPECT_EQ(dialog.pages[size_t(i)]->geometry(), QRect(112, 0, 273, 201)) << i;
+        EXPECT_EQ(dialog.pages[size_t(i)]->isVisibleTo(&dialog), i == 0) << i;
+        const QColor colour = dialog.pageLabels[size_t(i)]->palette().color(QPalette::WindowText);
         EXPECT_EQ(colour == QColor(0, 0, 192), i == 0) << i;
     }
-    EXPECT_FALSE(dialog.List3->isVisibleTo(&dialog));
 }
 
 TEST_F(SettingsDialogTest, TextBoxesHoldTheirDesignLengths)
 {
-    EXPECT_EQ(dialog.Text2->maxLength(), 5);
-    EXPECT_EQ(dialog.Text3->maxLength(), 3);
+    EXPECT_EQ(dialog.entriesPerColumnEdit->maxLength(), 5);
+    EXPECT_EQ(dialog.autoHideStripEdit->maxLength(), 3);
 }
 
 TEST_F(SettingsDialogTest, AutoHideBoxSitsOnTheBlanksOfItsLabelWithBothEndsVisible)
@@ -237,8 +247,8 @@ TEST_F(SettingsDialogTest, AutoHideBoxSitsOnTheBlanksOfItsLabelWithBothEndsVisib
             seepix = label;
     }
     ASSERT_NE(seepix, nullptr);
-    ASSERT_EQ(seepix->parentWidget(), dialog.Text3->parentWidget());
-    const QRect box = dialog.Text3->geometry().translated(-seepix->pos());
+    ASSERT_EQ(seepix->parentWidget(), dialog.autoHideStripEdit->parentWidget());
+    const QRect box = dialog.autoHideStripEdit->geometry().translated(-seepix->pos());
     EXPECT_TRUE(box.intersects(seepix->rect()));
 
     // The label's own ink: the text before the blanks left of the box, "px" right of it,
@@ -266,10 +276,10 @@ TEST_F(SettingsDialogTest, AutoHideBoxSitsOnTheBlanksOfItsLabelWithBothEndsVisib
     EXPECT_LT(rightmostInk, image.width() - 1);
 
     // Three digits show whole in the box.
-    dialog.Text3->setText(QStringLiteral("888"));
-    QImage digits(dialog.Text3->size(), QImage::Format_ARGB32);
+    dialog.autoHideStripEdit->setText(QStringLiteral("888"));
+    QImage digits(dialog.autoHideStripEdit->size(), QImage::Format_ARGB32);
     digits.fill(Qt::white);
-    dialog.Text3->render(&digits);
+    dialog.autoHideStripEdit->render(&digits);
     const int frame = 3;
     int firstInk = digits.width(), lastInk = -1;
     for (int x = frame; x < digits.width() - frame; ++x) {
@@ -281,12 +291,12 @@ TEST_F(SettingsDialogTest, AutoHideBoxSitsOnTheBlanksOfItsLabelWithBothEndsVisib
         }
     }
     EXPECT_GE(lastInk - firstInk + 3,
-              dialog.Text3->fontMetrics().horizontalAdvance(QStringLiteral("888")));
+              dialog.autoHideStripEdit->fontMetrics().horizontalAdvance(QStringLiteral("888")));
 
     bool perColumnLabel = false;
     for (QLabel *label : dialog.findChildren<QLabel *>()) {
         perColumnLabel |= label->text() == QStringLiteral("每列显示数目：") &&
-                          label->parentWidget() == dialog.Text2->parentWidget();
+                          label->parentWidget() == dialog.entriesPerColumnEdit->parentWidget();
     }
     EXPECT_TRUE(perColumnLabel);
 }
@@ -295,7 +305,7 @@ TEST_F(SettingsDialogTest, FileTypeListOffersEveryAssociableTypeUnticked)
 {
     // The old 28 first, at the positions option.ini keeps (the media table's own test).
     const QStringList types = zirbel::platform::associableExtensions();
-    QListWidget *list = dialog.List1;
+    QListWidget *list = dialog.fileTypeList;
     ASSERT_EQ(list->count(), types.size());
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem *entry = list->item(row);
@@ -305,16 +315,15 @@ TEST_F(SettingsDialogTest, FileTypeListOffersEveryAssociableTypeUnticked)
         EXPECT_FALSE(entry->isSelected()) << row;
     }
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::MultiSelection);
-    // 2580 twips high, as is the skin list; the skin and icon lists start empty.
+    // 2580 twips high, as is the skin list; the skin list starts empty.
     EXPECT_EQ(list->height(), 172);
-    EXPECT_EQ(dialog.List2->height(), 172);
-    EXPECT_EQ(dialog.List2->count(), 0);
-    EXPECT_EQ(dialog.List3->count(), 0);
+    EXPECT_EQ(dialog.skinList->height(), 172);
+    EXPECT_EQ(dialog.skinList->count(), 0);
 }
 
 TEST_F(SettingsDialogTest, FileTypeTicksAreTheSelection)
 {
-    QListWidget *list = dialog.List1;
+    QListWidget *list = dialog.fileTypeList;
     list->item(13)->setSelected(true);
     EXPECT_EQ(list->item(13)->checkState(), Qt::Checked);
     list->item(20)->setCheckState(Qt::Checked);
@@ -333,7 +342,7 @@ TEST_F(SettingsDialogTest, FileTypeTicksAreTheSelection)
 
 TEST_F(SettingsDialogTest, IconSlidersHaveTheSliderControlsDesignRangeAndSize)
 {
-    for (Bar *slider : dialog.Slider1) {
+    for (Bar *slider : dialog.iconSliders) {
         EXPECT_EQ(slider->min(), 0);
         EXPECT_EQ(slider->max(), 1000);
         EXPECT_EQ(slider->value(), 0);
@@ -349,38 +358,50 @@ TEST_F(SettingsDialogTest, IconSlidersHaveTheSliderControlsDesignRangeAndSize)
 
 TEST_F(SettingsDialogTest, OptionButtonsFormThreeIndependentSets)
 {
-    EXPECT_TRUE(dialog.Option1[8]->isChecked()) << "the drive choice is on by design";
+    EXPECT_TRUE(dialog.oneDriveButton->isChecked()) << "the drive choice is on by design";
     for (int i = 0; i < 8; ++i)
-        EXPECT_FALSE(dialog.Option1[size_t(i)]->isChecked()) << i;
+        EXPECT_FALSE(dialog.presenceButtons[size_t(i)]->isChecked()) << i;
 
-    dialog.Option1[1]->setChecked(true);
-    dialog.Option1[6]->setChecked(true);
-    dialog.Option1[9]->setChecked(true);
-    dialog.Option1[3]->setChecked(true);
-    dialog.Option1[4]->setChecked(true);
-    const bool expected[10] = {false, false, false, true, true, false, false, false, false, true};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(dialog.Option1[size_t(i)]->isChecked(), expected[i]) << i;
+    dialog.presenceButtons[1]->setChecked(true);
+    dialog.presenceButtons[6]->setChecked(true);
+    dialog.foldersButton->setChecked(true);
+    dialog.presenceButtons[3]->setChecked(true);
+    dialog.presenceButtons[4]->setChecked(true);
+    const bool expected[8] = {false, false, false, true, true, false, false, false};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dialog.presenceButtons[size_t(i)]->isChecked(), expected[i]) << i;
+    EXPECT_FALSE(dialog.oneDriveButton->isChecked());
 
-    struct Set
+    using Scope = SettingsDialog::Model::SearchScope;
+    const struct Set
     {
         QButtonGroup *group;
-        int first;
-        int last;
-    } sets[] = {{dialog.mainPresenceOptions(), 0, 3},
-                {dialog.videoPresenceOptions(), 4, 7},
-                {dialog.searchScopeOptions(), 8, 9}};
+        QList<QAbstractButton *> buttons; // each at its id
+        QList<int> ids;
+    } sets[] = {
+        {dialog.mainPresenceGroup(),
+         {dialog.presenceButtons[0], dialog.presenceButtons[1], dialog.presenceButtons[2],
+          dialog.presenceButtons[3]},
+         {0, 1, 2, 3}},
+        {dialog.videoPresenceGroup(),
+         {dialog.presenceButtons[4], dialog.presenceButtons[5], dialog.presenceButtons[6],
+          dialog.presenceButtons[7]},
+         {4, 5, 6, 7}},
+        {dialog.searchScopeGroup(),
+         {dialog.oneDriveButton, dialog.foldersButton},
+         {int(Scope::OneDrive), int(Scope::Folders)}},
+    };
     for (const Set &set : sets) {
         EXPECT_TRUE(set.group->exclusive());
-        EXPECT_EQ(set.group->buttons().size(), set.last - set.first + 1);
-        for (int i = set.first; i <= set.last; ++i)
-            EXPECT_EQ(set.group->button(i), dialog.Option1[size_t(i)]) << i;
+        EXPECT_EQ(set.group->buttons().size(), set.buttons.size());
+        for (qsizetype k = 0; k < set.buttons.size(); ++k)
+            EXPECT_EQ(set.group->button(set.ids[k]), set.buttons[k]) << set.ids[k];
     }
 }
 
 TEST_F(SettingsDialogTest, DriveBoxListsTheMountedFoldersThenAllDisksAndTakesNoTyping)
 {
-    QComboBox *drives = dialog.Combo1;
+    QComboBox *drives = dialog.searchDriveBox;
     ASSERT_GE(drives->count(), 1);
     EXPECT_EQ(drives->itemText(drives->count() - 1), QStringLiteral("所有硬盘"));
     for (int i = 0; i + 1 < drives->count(); ++i) {
@@ -401,7 +422,7 @@ TEST_F(SettingsDialogTest, DriveBoxListsTheMountedFoldersThenAllDisksAndTakesNoT
 
 TEST_F(SettingsDialogTest, ReassociateCaptionRunsDownItsNarrowBox)
 {
-    QCheckBox *box = dialog.Check1[7];
+    QCheckBox *box = dialog.switchBoxes[SettingsDialog::Model::RegisterTypesAtStart];
     // 735 x 1215 twips.
     EXPECT_EQ(box->size(), QSize(49, 81));
 

@@ -1,11 +1,11 @@
 #include "lyrics/ui/lyriccommands.h"
 
-#include "app/optionfile.h"
 #include "lyrics/lyricappearance.h"
 #include "lyrics/lyricassociations.h"
 #include "lyrics/lyricsync.h"
 #include "lyrics/ui/lyricwindow.h"
 #include "menus/ui/menubuilder.h"
+#include "settings/optionfile.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
 

@@ -28,8 +28,8 @@ public:
         std::function<int()> currentIndex;
         // The caption of playlist entry i: its number, ". " and its file name.
         std::function<QString(int)> entryCaption;
-        // The entries per column (the settings' Text2) and whether column links show their
-        // numbers (the settings' Check1(9)).
+        // The entries per column and whether column links show their numbers (the
+        // settings' entriesPerColumn and numberListMenuColumns).
         std::function<int()> perColumn;
         std::function<bool()> showColumnNumbers;
         // Writes "1" into the menu-shown flag.

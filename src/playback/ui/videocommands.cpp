@@ -5,8 +5,8 @@
 #include "playback/destination.h"
 #include "playback/playbackview.h"
 #include "playback/ui/videowindow.h"
+#include "settings/settingsmodel.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
@@ -146,12 +146,12 @@ void VideoCommands::percentsize()
 
 void VideoCommands::ontop()
 {
-    QAbstractButton &setting = m_needs.onTopSetting;
-    setting.setChecked(!setting.isChecked());
+    settings::SettingsModel &settings = m_needs.settings;
+    settings.setVideoAlwaysOnTop(!settings.videoAlwaysOnTop());
     if (m_needs.RestoreTopmost)
         m_needs.RestoreTopmost();
     if (m_needs.saveOnTop)
-        m_needs.saveOnTop(setting.isChecked());
+        m_needs.saveOnTop(settings.videoAlwaysOnTop());
 }
 
 void VideoCommands::placePicture()

@@ -8,13 +8,14 @@
 
 #include <functional>
 
-class QAbstractButton;
-
 namespace zirbel {
 class VideoWindow;
 }
 namespace zirbel::platform {
 class MediaCommands;
+}
+namespace zirbel::settings {
+class SettingsModel;
 }
 
 namespace zirbel::playback {
@@ -34,8 +35,8 @@ public:
         platform::MediaCommands &mci;
         menus::CommandItems items;
         PlaybackView &view;
-        // Check1(1) of the settings: the video window always on top.
-        QAbstractButton &onTopSetting;
+        // Whose videoAlwaysOnTop the ontop command turns over.
+        settings::SettingsModel &settings;
         // The tooltip of the main window's button 2, which runs hideplay.
         std::function<void(const QString &)> setHidePlayTip;
         // The taskbar and notification-area presence applied again (none while the

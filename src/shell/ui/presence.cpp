@@ -1,12 +1,11 @@
 #include "shell/ui/presence.h"
 
-#include "app/optionfile.h"
+#include "settings/optionfile.h"
+#include "settings/settingsmodel.h"
 #include "shell/settingsrules.h"
-#include "shell/ui/settingsdialog.h"
 #include "shell/ui/windowstyle.h"
 #include "windowing/ui/trayicons.h"
 
-#include <QRadioButton>
 #include <QWidget>
 
 namespace zirbel::shell {
@@ -47,45 +46,38 @@ void Presence::ApplyPresence(int option)
                                       QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
     }
 
-    for (int i = 0; i < 8; ++i) {
-        if (m_needs.dialog.Option1[size_t(i)]->isChecked())
-            m_needs.options.writeInt(i > 3 ? option::VideoPresence : option::MainPresence, i);
-    }
-}
-
-int Presence::storedOption(bool video) const
-{
-    // A value outside the window's own options (a missing key reads 0) is its first one.
-    const int first = video ? 4 : 0;
-    int option = first;
-    m_needs.options.readInt(video ? option::VideoPresence : option::MainPresence, option);
-    return option < first || option > first + 3 ? first : option;
+    const settings::SettingsModel &settings = m_needs.settings;
+    if (settings.mainPresence() != settings::SettingsModel::kNoPresence)
+        m_needs.options.writeInt(option::MainPresence, settings.mainPresence());
+    if (settings.videoPresence() != settings::SettingsModel::kNoPresence)
+        m_needs.options.writeInt(option::VideoPresence, settings.videoPresence());
 }
 
 void Presence::AppButton()
 {
     for (const bool video : {false, true}) {
-        const int option = storedOption(video);
-        m_needs.dialog.Option1[size_t(option)]->setChecked(true);
+        const int option = settings::SettingsModel::storedPresence(m_needs.options, video);
+        m_needs.settings.choosePresence(option);
         ApplyPresence(option);
     }
 }
 
 void Presence::reapplyAll()
 {
+    using settings::SettingsModel;
     ApplyPresence(3);
-    ApplyPresence(storedOption(false));
+    ApplyPresence(SettingsModel::storedPresence(m_needs.options, false));
     ApplyPresence(7);
-    ApplyPresence(storedOption(true));
+    ApplyPresence(SettingsModel::storedPresence(m_needs.options, true));
 }
 
 bool Presence::minimiseKeepsWindowOnTaskbar() const
 {
-    const auto &options = m_needs.dialog.Option1;
-    if (options[0]->isChecked())
+    const int option = m_needs.settings.mainPresence();
+    if (option == 0)
         return true;
     // Without a notification area a window meant to live there keeps its taskbar button.
-    return !m_needs.trayAvailable() && (options[1]->isChecked() || options[2]->isChecked());
+    return !m_needs.trayAvailable() && (option == 1 || option == 2);
 }
 
 } // namespace zirbel::shell

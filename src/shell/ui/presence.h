@@ -8,8 +8,10 @@ class QWidget;
 
 namespace zirbel {
 class OptionFile;
-class SettingsDialog;
-} // namespace zirbel
+}
+namespace zirbel::settings {
+class SettingsModel;
+}
 
 namespace zirbel::windowing {
 class TrayIcons;
@@ -18,16 +20,16 @@ class TrayIcons;
 namespace zirbel::shell {
 
 // Where the main window and the video window show: a taskbar button, a notification-area
-// icon, both or neither, each chosen by an option button of the settings dialog's display
-// page (Option1 0..3 the main window's, 4..7 the video window's). The option buttons are
-// the live setting; option.ini keeps the choice.
+// icon, both or neither, each chosen by a presence option of the settings (0..3 the main
+// window's, 4..7 the video window's), which the settings dialog's display page shows.
+// option.ini keeps the choice.
 class Presence : public QObject
 {
     Q_OBJECT
 public:
     struct Needs
     {
-        SettingsDialog &dialog;
+        settings::SettingsModel &settings;
         QWidget &mainWindow;
         QWidget &videoWindow;
         windowing::TrayIcons &trayIcons;
@@ -43,9 +45,9 @@ public:
 
     explicit Presence(Needs needs);
 
-    // Applies one option (0..7), then stores the selected option of each window.
+    // Applies one option (0..7), then stores the chosen option of each window.
     void ApplyPresence(int option);
-    // Selects the stored option of each window and applies it: whenever a window comes
+    // Chooses the stored option of each window and applies it: whenever a window comes
     // back into view.
     void AppButton();
     // Every presence is taken away (options 3 and 7) and the stored options applied
@@ -55,11 +57,6 @@ public:
     // The main window's minimise button only minimises where the window keeps its
     // taskbar button; elsewhere it hides the window.
     bool minimiseKeepsWindowOnTaskbar() const;
-
-private:
-public:
-    // The stored option of the main window (0..3) or of the video window (4..7).
-    int storedOption(bool video) const;
 
 private:
     Needs m_needs;

@@ -1,7 +1,8 @@
 #include "shell/ui/settingscommands.h"
 
-#include "app/optionfile.h"
 #include "menus/ui/menubuilder.h"
+#include "settings/optionfile.h"
+#include "settings/settingsmodel.h"
 #include "shell/ui/presence.h"
 #include "shell/ui/settingsdialog.h"
 #include "skin/ui/bar.h"
@@ -9,102 +10,141 @@
 
 #include <QAction>
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 
 namespace zirbel::shell {
 
+using settings::SettingsModel;
+
 SettingsCommands::SettingsCommands(Needs needs)
     : m_needs(std::move(needs))
+{}
+
+SettingsCommands::~SettingsCommands() = default;
+
+void SettingsCommands::makeDialog()
 {
-    SettingsDialog &dialog = m_needs.dialog;
-    connect(dialog.Command1[2], &QPushButton::clicked, this, [this] {
+    m_dialog = std::make_unique<SettingsDialog>();
+    SettingsDialog &dialog = *m_dialog;
+    connect(dialog.okButton, &QPushButton::clicked, this, [this] {
         ApplySettings();
         if (m_needs.associationsChanged)
             m_needs.associationsChanged();
     });
     connect(&dialog, &SettingsDialog::closeRequested, this, &SettingsCommands::ApplySettings);
-    for (QButtonGroup *group : {dialog.mainPresenceOptions(), dialog.videoPresenceOptions()})
-        connect(group, &QButtonGroup::idClicked, &m_needs.presence, &Presence::ApplyPresence);
-    for (int k = 0; k < 3; ++k) {
-        Bar *slider = dialog.Slider1[size_t(k)];
-        connect(slider, &Bar::clicked, this, [this, k] { applyIcon(k); });
-        connect(slider, &Bar::mouseReleased, this, [this, k] { applyIcon(k); });
+    // A presence option is kept and applied at its click, OK or not.
+    for (QButtonGroup *group : {dialog.mainPresenceGroup(), dialog.videoPresenceGroup()}) {
+        connect(group, &QButtonGroup::idClicked, this, [this](int option) {
+            m_needs.settings.choosePresence(option);
+            m_needs.presence.ApplyPresence(option);
+        });
     }
-    connect(dialog.List2, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { skinClicked(m_needs.dialog.List2->row(item)); });
+    // The icon follows the slider at once; the settings keep it on OK.
+    for (int k = 0; k < SettingsModel::kIcons; ++k) {
+        Bar *slider = dialog.iconSliders[size_t(k)];
+        const auto apply = [this, k, slider] {
+            applyIcon(k, slider->value());
+        };
+        connect(slider, &Bar::clicked, this, apply);
+        connect(slider, &Bar::mouseReleased, this, apply);
+    }
+    connect(dialog.skinList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { skinClicked(m_dialog->skinList->row(item)); });
+    dialog.follow(m_needs.settings);
+    emit dialogMade(&dialog);
 }
 
 void SettingsCommands::connectItems(QWidget *videoWindow)
 {
-    menus::onItem(videoWindow, QStringLiteral("options"), this, [this] {
-        SettingsDialog &dialog = m_needs.dialog;
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
-    });
+    menus::onItem(videoWindow, QStringLiteral("options"), this, [this] { showDialog(); });
+}
+
+SettingsDialog &SettingsCommands::showDialog()
+{
+    if (!m_dialog)
+        makeDialog();
+    SettingsDialog &dialog = *m_dialog;
+    const SettingsModel &settings = m_needs.settings;
+    dialog.fillFrom(settings);
+    for (int k = 0; k < SettingsModel::kIcons; ++k)
+        showPreview(k, settings.icon(SettingsModel::Icon(k)));
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    return dialog;
 }
 
 void SettingsCommands::ApplySettings()
 {
-    SettingsDialog &dialog = m_needs.dialog;
+    SettingsModel &settings = m_needs.settings;
+    if (m_dialog)
+        m_dialog->writeTo(settings);
     const OptionFile &options = m_needs.options;
-    const bool mainOnTop = dialog.Check1[0]->isChecked();
-    const bool videoOnTop = dialog.Check1[1]->isChecked();
+    const bool mainOnTop = settings.mainAlwaysOnTop();
+    const bool videoOnTop = settings.videoAlwaysOnTop();
     windowing::setStaysOnTop(m_needs.mainWindow, mainOnTop);
     windowing::setStaysOnTop(m_needs.videoWindow, videoOnTop);
     if (m_needs.ontop)
         m_needs.ontop->setChecked(videoOnTop);
     m_needs.stacking.RestoreTopmost();
 
-    for (size_t i = 0; i < dialog.Check1.size(); ++i)
-        options.writeInt(option::Check[i], dialog.Check1[i]->isChecked() ? 1 : 0);
+    for (int i = 0; i < SettingsModel::kSwitches; ++i)
+        options.writeInt(option::Check[size_t(i)], settings.isOn(SettingsModel::Switch(i)) ? 1 : 0);
 
     m_needs.presence.reapplyAll();
 
-    for (size_t k = 0; k < dialog.Slider1.size(); ++k)
-        options.writeInt(option::Slider[k], dialog.Slider1[k]->value());
+    for (int k = 0; k < SettingsModel::kIcons; ++k)
+        options.writeInt(option::Slider[size_t(k)], settings.icon(SettingsModel::Icon(k)));
 
-    if (dialog.Option1[8]->isChecked()) {
+    if (settings.searchScope() == SettingsModel::SearchScope::OneDrive) {
         options.write(option::SearchScope, QStringLiteral("8"));
-        options.write(option::SearchTarget, dialog.Combo1->currentText());
+        options.write(option::SearchTarget, settings.searchDrive());
     } else {
         options.write(option::SearchScope, QStringLiteral("9"));
-        options.write(option::SearchTarget, dialog.Text1->text());
+        options.write(option::SearchTarget, settings.searchFolders());
     }
-    options.write(option::MenuCount, dialog.Text2->text());
-    options.write(option::Seepix, dialog.Text3->text());
+    options.write(option::MenuCount, settings.entriesPerColumnText());
+    options.write(option::Seepix, settings.autoHideStripText());
 
     if (m_needs.RegisterTypes)
-        m_needs.RegisterTypes(dialog.List1->selectedItems().isEmpty() ? 0 : 1);
-    dialog.hide();
+        m_needs.RegisterTypes(settings.fileTypes().isEmpty() ? 0 : 1);
+    if (m_dialog)
+        m_dialog->hide();
 }
 
-void SettingsCommands::applyIcon(int k)
+QIcon SettingsCommands::iconAt(int index) const
 {
-    SettingsDialog &dialog = m_needs.dialog;
-    const QListWidgetItem *entry = dialog.List3->item(dialog.Slider1[size_t(k)]->value());
-    if (!entry)
-        return;
-    const QIcon icon(m_needs.skinsEntry(entry->text()));
+    const QStringList icons = m_needs.settings.icons();
+    if (index < 0 || index >= icons.size())
+        return {};
+    return QIcon(m_needs.skinsEntry(icons[index]));
+}
+
+void SettingsCommands::showPreview(int k, int index)
+{
+    const QIcon icon = iconAt(index);
+    if (m_dialog && !icon.isNull())
+        m_dialog->iconPreviews[size_t(k)]->setPixmap(icon.pixmap(32, 32));
+}
+
+void SettingsCommands::applyIcon(int k, int index)
+{
+    const QIcon icon = iconAt(index);
     if (icon.isNull())
         return;
-    dialog.Image1[size_t(k)]->setPixmap(icon.pixmap(32, 32));
-    if (k == 0)
+    showPreview(k, index);
+    if (k == SettingsModel::MainIcon)
         m_needs.mainWindow.setWindowIcon(icon);
-    else if (k == 1)
+    else if (k == SettingsModel::VideoIcon)
         m_needs.videoWindow.setWindowIcon(icon);
 }
 
 void SettingsCommands::skinClicked(int row)
 {
-    const QListWidgetItem *entry = m_needs.dialog.List2->item(row);
+    const QListWidgetItem *entry = m_dialog->skinList->item(row);
     if (!entry)
         return;
     m_needs.options.write(option::SkinLogo, entry->text());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -12,6 +14,9 @@ namespace zirbel {
 class OptionFile;
 class SettingsDialog;
 } // namespace zirbel
+namespace zirbel::settings {
+class SettingsModel;
+}
 
 namespace zirbel::windowing {
 class Stacking;
@@ -21,22 +26,22 @@ namespace zirbel::shell {
 
 class Presence;
 
-// The settings dialog's commands unit: the options command that shows it, the icon
-// sliders, the skin list, ApplySettings on OK and on the close box, and the presence
-// option buttons.
+// The settings dialog's commands unit: the options command that makes the dialog on its
+// first use and shows it filled from the settings, the icon sliders, the skin list,
+// ApplySettings on OK and on the close box, and the presence option buttons.
 class SettingsCommands : public QObject
 {
     Q_OBJECT
 public:
     struct Needs
     {
-        SettingsDialog &dialog;
+        settings::SettingsModel &settings;
         const OptionFile &options;
         // The path of an entry (an icon) of the skins folders, by its name.
         std::function<QString(const QString &name)> skinsEntry;
         QWidget &mainWindow;
         QWidget &videoWindow;
-        // The video window's ontop menu item, which carries Check1(1)'s mark.
+        // The video window's ontop menu item, which carries the video window's on-top mark.
         QAction *ontop;
         windowing::Stacking &stacking;
         Presence &presence;
@@ -49,20 +54,37 @@ public:
     };
 
     explicit SettingsCommands(Needs needs);
+    ~SettingsCommands() override;
 
     // The options item of the video window's menu shows the dialog.
     void connectItems(QWidget *videoWindow);
+    // What the options item does: the dialog, made on the first call, filled from the
+    // settings and shown.
+    SettingsDialog &showDialog();
+    // The dialog once made, else null.
+    SettingsDialog *existingDialog() const { return m_dialog.get(); }
 
-    // Applies and saves every setting of the dialog and hides it.
+    // Keeps what the dialog shows in the settings, applies and saves every setting and
+    // hides the dialog.
     void ApplySettings();
-    // The icon slider k's icon shows in its preview and, for the first two, becomes the
-    // main or the video window's icon.
-    void applyIcon(int k);
+    // The icon at position index of the icon list becomes the main window's icon (k 0) or
+    // the video window's (k 1) and shows in the dialog's preview k; an icon that cannot
+    // be loaded changes nothing.
+    void applyIcon(int k, int index);
+
+signals:
+    // The dialog was made (once): the player names its window.
+    void dialogMade(QWidget *dialog);
 
 private:
+    void makeDialog();
+    // The icon at a position of the icon list; a null icon where there is none.
+    QIcon iconAt(int index) const;
+    void showPreview(int k, int index);
     void skinClicked(int row);
 
     Needs m_needs;
+    std::unique_ptr<SettingsDialog> m_dialog;
 };
 
 } // namespace zirbel::shell

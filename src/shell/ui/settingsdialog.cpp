@@ -3,8 +3,9 @@
 #include "platform/mediatypes.h"
 #include "platform/objectnames.h"
 #include "platform/units.h"
+#include "settings/searchscope.h"
 
-#include "shell/searchscope.h"
+#include "settings/searchscope.h"
 #include "shell/settingsrules.h"
 #include "shell/ui/checklistwidget.h"
 #include "shell/ui/gaplabel.h"
@@ -73,7 +74,8 @@ QRect twips(int x, int y, int width, int height)
     return platform::twipsRect(x, y, width, height);
 }
 
-const char *const checkCaptions[10] = {
+// The switches' captions and object names, in the order of SettingsModel::Switch.
+const char *const switchCaptions[SettingsDialog::Model::kSwitches] = {
     "主窗口总在最前",
     "视窗总在最前",
     "允许同时启动多个Zirbel",
@@ -87,15 +89,24 @@ const char *const checkCaptions[10] = {
     "显示列序号",
 };
 
-// The main window's and the video window's presence, then the disk search's scope. The
-// video window's "both" carries a trailing space.
-const char *const optionCaptions[10] = {
-    "只在任务栏",         "只在系统栏",
-    "任务栏/系统栏",      "不显示",
-    "只在任务栏",         "只在系统栏",
-    "任务栏/系统栏 ",     "不显示",
-    "搜索指定硬盘分区：", "搜索指定文件夹(多个路径用\"|\"隔开)：",
+const char *const switchNames[SettingsDialog::Model::kSwitches] = {
+    "mainAlwaysOnTopBox",  "videoAlwaysOnTopBox",
+    "severalInstancesBox", "autoHideBox",
+    "scrollTitleBox",      "savePositionAtExitBox",
+    "playAtStartBox",      "registerTypesAtStartBox",
+    "loadLastListBox",     "numberListMenuColumnsBox",
 };
+
+// The main window's presence options, then the video window's, whose "both" carries a
+// trailing space.
+const char *const presenceCaptions[8] = {
+    "只在任务栏", "只在系统栏", "任务栏/系统栏",  "不显示",
+    "只在任务栏", "只在系统栏", "任务栏/系统栏 ", "不显示",
+};
+
+// The icon sliders' and previews' object names, in the order of SettingsModel::Icon.
+const char *const iconNames[SettingsDialog::Model::kIcons] = {"mainIcon", "videoIcon",
+                                                              "fileTypeIcon"};
 
 const char *const pageCaptions[5] = {"参数设置", "显示", "文件关联", "其它选项", "界面皮肤"};
 
@@ -124,7 +135,7 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &place)
 SettingsDialog::SettingsDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form3"));
+    setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Zirbel_参数设置"));
     // Fixed size, no minimise or maximise box, no taskbar button (a tool window).
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -135,93 +146,165 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     setFont(QFont(QStringLiteral("SimSun"), 9));
 
     // Controls are made here and moved onto their pages below.
-    for (int i = 0; i < int(Check1.size()); ++i) {
-        Check1[size_t(i)] = i == 7
-                                ? new NarrowCheckBox(QString::fromUtf8(checkCaptions[i]), 2, this)
-                                : new QCheckBox(QString::fromUtf8(checkCaptions[i]), this);
-        Check1[size_t(i)]->setObjectName(arrayName("Check1", i));
+    for (int i = 0; i < Model::kSwitches; ++i) {
+        const QString caption = QString::fromUtf8(switchCaptions[i]);
+        QCheckBox *box = i == Model::RegisterTypesAtStart ? new NarrowCheckBox(caption, 2, this)
+                                                          : new QCheckBox(caption, this);
+        box->setObjectName(QLatin1String(switchNames[i]));
+        switchBoxes[size_t(i)] = box;
     }
-    for (int i = 0; i < int(Option1.size()); ++i) {
-        Option1[size_t(i)] = new QRadioButton(QString::fromUtf8(optionCaptions[i]), this);
-        Option1[size_t(i)]->setObjectName(arrayName("Option1", i));
+    for (int i = 0; i < int(presenceButtons.size()); ++i) {
+        presenceButtons[size_t(i)] = new QRadioButton(QString::fromUtf8(presenceCaptions[i]), this);
+        presenceButtons[size_t(i)]->setObjectName(arrayName("presenceButton", i));
     }
-    for (int i = 0; i < int(Slider1.size()); ++i) {
-        // The slider control with its design range; start-up narrows it to the icon list.
+    for (int i = 0; i < Model::kIcons; ++i) {
+        // The slider control with its design range; filling narrows it to the icon list.
         Bar *slider = new Bar(this);
-        slider->setObjectName(arrayName("Slider1", i));
+        slider->setObjectName(QLatin1String(iconNames[i]) + QStringLiteral("Slider"));
         slider->setThumbWidth(80);
         slider->setThumbHeight(160);
         const IconSliderPictures &pictures = iconSliderPictures();
         slider->setTrackPicture(pictures.track);
         slider->setThumbPicture(pictures.thumb);
         slider->setActiveThumbPicture(pictures.activeThumb);
-        Slider1[size_t(i)] = slider;
-        Image1[size_t(i)] = new QLabel(this);
-        Image1[size_t(i)]->setObjectName(arrayName("Image1", i));
-        Image1[size_t(i)]->setAlignment(Qt::AlignCenter);
+        iconSliders[size_t(i)] = slider;
+        iconPreviews[size_t(i)] = new QLabel(this);
+        iconPreviews[size_t(i)]->setObjectName(QLatin1String(iconNames[i]) +
+                                               QStringLiteral("Preview"));
+        iconPreviews[size_t(i)]->setAlignment(Qt::AlignCenter);
     }
     m_mainPresence = new QButtonGroup(this);
     m_videoPresence = new QButtonGroup(this);
     m_searchScope = new QButtonGroup(this);
 
     createLeftColumn();
-    for (int i = 0; i < int(Frame0.size()); ++i) {
-        Frame0[size_t(i)] = new QGroupBox(this);
-        Frame0[size_t(i)]->setObjectName(arrayName("Frame0", i));
-        Frame0[size_t(i)]->setGeometry(twips(1680, 0, 4095, 3015));
+    for (int i = 0; i < int(pages.size()); ++i) {
+        pages[size_t(i)] = new QGroupBox(this);
+        pages[size_t(i)]->setObjectName(arrayName("page", i));
+        pages[size_t(i)]->setGeometry(twips(1680, 0, 4095, 3015));
         // The first page is on show before any page label is clicked.
-        Frame0[size_t(i)]->setVisible(i == 0);
+        pages[size_t(i)]->setVisible(i == 0);
     }
-    createParametersPage(Frame0[0]);
-    createDisplayPage(Frame0[1]);
-    createAssociationPage(Frame0[2]);
-    createOtherOptionsPage(Frame0[3]);
-    createSkinPage(Frame0[4]);
+    createParametersPage(pages[0]);
+    createDisplayPage(pages[1]);
+    createAssociationPage(pages[2]);
+    createOtherOptionsPage(pages[3]);
+    createSkinPage(pages[4]);
 
-    List3 = new QListWidget(this);
-    List3->setObjectName(QStringLiteral("List3"));
-    List3->setVisible(false);
-
-    for (QLabel *pageLabel : Label0)
+    for (QLabel *pageLabel : pageLabels)
         pageLabel->installEventFilter(this);
     // The two number boxes take digits only, and their rules apply after any change.
-    for (QLineEdit *box : {Text2, Text3})
+    for (QLineEdit *box : {entriesPerColumnEdit, autoHideStripEdit})
         box->installEventFilter(this);
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString ruled = shell::menuCountText(text);
+    connect(entriesPerColumnEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString ruled = settings::entriesPerColumnRule(text);
         if (ruled != text)
-            Text2->setText(ruled);
+            entriesPerColumnEdit->setText(ruled);
     });
-    connect(Text3, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString ruled = shell::seepixText(text);
+    connect(autoHideStripEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString ruled = settings::autoHideStripRule(text);
         if (ruled != text)
-            Text3->setText(ruled);
+            autoHideStripEdit->setText(ruled);
     });
-    connect(Command1[0], &QPushButton::clicked, List1, &QListWidget::selectAll);
-    connect(Command1[1], &QPushButton::clicked, List1, &QListWidget::clearSelection);
+    connect(selectAllButton, &QPushButton::clicked, fileTypeList, &QListWidget::selectAll);
+    connect(selectNoneButton, &QPushButton::clicked, fileTypeList, &QListWidget::clearSelection);
 }
 
 void SettingsDialog::showPage(int i)
 {
-    if (i < 0 || i >= int(Frame0.size()))
+    if (i < 0 || i >= int(pages.size()))
         return;
-    for (size_t k = 0; k < Frame0.size(); ++k) {
-        Frame0[k]->setVisible(false);
-        Label0[k]->setPalette(palette());
+    for (size_t k = 0; k < pages.size(); ++k) {
+        pages[k]->setVisible(false);
+        pageLabels[k]->setPalette(palette());
     }
-    QPalette highlighted = Label0[size_t(i)]->palette();
+    QPalette highlighted = pageLabels[size_t(i)]->palette();
     highlighted.setColor(QPalette::WindowText, currentPageColor);
-    Label0[size_t(i)]->setPalette(highlighted);
-    Frame0[size_t(i)]->setVisible(true);
+    pageLabels[size_t(i)]->setPalette(highlighted);
+    pages[size_t(i)]->setVisible(true);
 }
 
 int SettingsDialog::currentPage() const
 {
-    for (size_t k = 0; k < Frame0.size(); ++k) {
-        if (!Frame0[k]->isHidden())
+    for (size_t k = 0; k < pages.size(); ++k) {
+        if (!pages[k]->isHidden())
             return int(k);
     }
     return -1;
+}
+
+void SettingsDialog::selectPresence(QButtonGroup *group, int option)
+{
+    if (QAbstractButton *button = group->button(option)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; none is chosen before start-up.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+void SettingsDialog::fillFrom(const Model &model)
+{
+    for (int i = 0; i < Model::kSwitches; ++i)
+        switchBoxes[size_t(i)]->setChecked(model.isOn(Model::Switch(i)));
+    autoHideStripEdit->setText(model.autoHideStripText());
+    entriesPerColumnEdit->setText(model.entriesPerColumnText());
+    selectPresence(m_mainPresence, model.mainPresence());
+    selectPresence(m_videoPresence, model.videoPresence());
+    (model.searchScope() == Model::SearchScope::OneDrive ? oneDriveButton : foldersButton)
+        ->setChecked(true);
+    searchDriveBox->setEditText(model.searchDrive());
+    searchFoldersEdit->setText(model.searchFolders());
+    for (int i = 0; i < Model::kIcons; ++i) {
+        Bar *slider = iconSliders[size_t(i)];
+        slider->setMax(model.lastIconPosition());
+        slider->setValue(model.icon(Model::Icon(i)));
+        // Reading the value places the thumb.
+        slider->value();
+    }
+    for (int row = 0; row < fileTypeList->count(); ++row)
+        fileTypeList->item(row)->setSelected(model.typeChosen(row));
+    QStringList shown;
+    for (int row = 0; row < skinList->count(); ++row)
+        shown << skinList->item(row)->text();
+    // The skin list keeps its selection while the skins stay the same.
+    if (shown != model.skins()) {
+        skinList->clear();
+        skinList->addItems(model.skins());
+    }
+}
+
+void SettingsDialog::writeTo(Model &model) const
+{
+    for (int i = 0; i < Model::kSwitches; ++i)
+        model.setOn(Model::Switch(i), switchBoxes[size_t(i)]->isChecked());
+    for (int i = 0; i < Model::kIcons; ++i)
+        model.setIcon(Model::Icon(i), iconSliders[size_t(i)]->value());
+    model.setSearchScope(oneDriveButton->isChecked() ? Model::SearchScope::OneDrive
+                                                     : Model::SearchScope::Folders);
+    model.setSearchDrive(searchDriveBox->currentText());
+    model.setSearchFolders(searchFoldersEdit->text());
+    model.setEntriesPerColumnText(entriesPerColumnEdit->text());
+    model.setAutoHideStripText(autoHideStripEdit->text());
+    QList<int> chosen;
+    for (int row = 0; row < fileTypeList->count(); ++row) {
+        if (fileTypeList->item(row)->isSelected())
+            chosen << row;
+    }
+    model.setFileTypes(chosen);
+}
+
+void SettingsDialog::follow(const Model &model)
+{
+    connect(&model, &Model::videoAlwaysOnTopChanged, switchBoxes[size_t(Model::VideoAlwaysOnTop)],
+            &QCheckBox::setChecked);
+    connect(&model, &Model::mainPresenceChanged, this,
+            [this](int option) { selectPresence(m_mainPresence, option); });
+    connect(&model, &Model::videoPresenceChanged, this,
+            [this](int option) { selectPresence(m_videoPresence, option); });
 }
 
 void SettingsDialog::closeEvent(QCloseEvent *event)
@@ -238,14 +321,15 @@ void SettingsDialog::reject()
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (size_t k = 0; k < Label0.size(); ++k) {
-            if (watched == Label0[k]) {
+        for (size_t k = 0; k < pageLabels.size(); ++k) {
+            if (watched == pageLabels[k]) {
                 showPage(int(k));
                 return true;
             }
         }
     }
-    if (event->type() == QEvent::KeyPress && (watched == Text2 || watched == Text3)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == entriesPerColumnEdit || watched == autoHideStripEdit)) {
         // Typed characters other than digits are dropped, Backspace among them; Delete,
         // the arrows and the other editing keys still work.
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -261,55 +345,59 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 
 void SettingsDialog::createLeftColumn()
 {
-    Image0 = new QLabel(this);
-    Image0->setObjectName(QStringLiteral("Image0"));
-    Image0->setGeometry(twips(60, 60, 1560, 720));
+    picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setGeometry(twips(60, 60, 1560, 720));
 
-    for (int i = 0; i < int(Label0.size()); ++i) {
-        Label0[size_t(i)] =
+    for (int i = 0; i < int(pageLabels.size()); ++i) {
+        pageLabels[size_t(i)] =
             label(this, QString::fromUtf8(pageCaptions[i]), twips(120, 900 + i * 330, 1440, 300));
-        Label0[size_t(i)]->setObjectName(arrayName("Label0", i));
-        Label0[size_t(i)]->setAlignment(Qt::AlignCenter);
+        pageLabels[size_t(i)]->setObjectName(arrayName("pageLabel", i));
+        pageLabels[size_t(i)]->setAlignment(Qt::AlignCenter);
     }
-    QPalette highlighted = Label0[0]->palette();
+    QPalette highlighted = pageLabels[0]->palette();
     highlighted.setColor(QPalette::WindowText, currentPageColor);
-    Label0[0]->setPalette(highlighted);
+    pageLabels[0]->setPalette(highlighted);
 
-    Command1[2] = new QPushButton(QStringLiteral("确  定"), this);
-    Command1[2]->setObjectName(arrayName("Command1", 2));
-    Command1[2]->setGeometry(twips(240, 2640, 1200, 375));
+    okButton = new QPushButton(QStringLiteral("确  定"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(twips(240, 2640, 1200, 375));
 }
 
 void SettingsDialog::createParametersPage(QWidget *page)
 {
     int top = 240;
-    for (const int i : {0, 1, 2, 3, 4, 5, 6, 8}) {
-        Check1[size_t(i)]->setParent(page);
-        Check1[size_t(i)]->setGeometry(twips(240, top, 3700, 255));
+    for (const Model::Switch i :
+         {Model::MainAlwaysOnTop, Model::VideoAlwaysOnTop, Model::SeveralInstances, Model::AutoHide,
+          Model::ScrollTitle, Model::SavePositionAtExit, Model::PlayAtStart, Model::LoadLastList}) {
+        switchBoxes[size_t(i)]->setParent(page);
+        switchBoxes[size_t(i)]->setGeometry(twips(240, top, 3700, 255));
         top += 330;
     }
 }
 
 void SettingsDialog::createPresenceGroup(QWidget *page, const QString &title, int top, int first,
-                                         int slider, QButtonGroup *options)
+                                         Model::Icon icon, QButtonGroup *options)
 {
     QGroupBox *box = group(page, title, twips(120, top, 3855, 1380));
     for (int k = 0; k < 4; ++k) {
-        QRadioButton *option = Option1[size_t(first + k)];
+        QRadioButton *option = presenceButtons[size_t(first + k)];
         option->setParent(box);
         option->setGeometry(twips(240 + (k % 2) * 1680, 300 + (k / 2) * 300, 1575, 255));
         options->addButton(option, first + k);
     }
-    Slider1[size_t(slider)]->setParent(box);
-    Slider1[size_t(slider)]->setGeometry(twips(240, 1020, 1500, 165));
-    Image1[size_t(slider)]->setParent(box);
-    Image1[size_t(slider)]->setGeometry(twips(3120, 840, 480, 480));
+    iconSliders[size_t(icon)]->setParent(box);
+    iconSliders[size_t(icon)]->setGeometry(twips(240, 1020, 1500, 165));
+    iconPreviews[size_t(icon)]->setParent(box);
+    iconPreviews[size_t(icon)]->setGeometry(twips(3120, 840, 480, 480));
 }
 
 void SettingsDialog::createDisplayPage(QWidget *page)
 {
-    createPresenceGroup(page, QStringLiteral("主窗口显示位置"), 90, 0, 0, m_mainPresence);
-    createPresenceGroup(page, QStringLiteral("视窗显示位置"), 1560, 4, 1, m_videoPresence);
+    createPresenceGroup(page, QStringLiteral("主窗口显示位置"), 90, 0, Model::MainIcon,
+                        m_mainPresence);
+    createPresenceGroup(page, QStringLiteral("视窗显示位置"), 1560, 4, Model::VideoIcon,
+                        m_videoPresence);
 }
 
 void SettingsDialog::createAssociationPage(QWidget *page)
@@ -317,26 +405,27 @@ void SettingsDialog::createAssociationPage(QWidget *page)
     auto *types = new CheckListWidget(page);
     for (const QString &type : platform::associableExtensions())
         types->addEntry(type);
-    List1 = types;
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(twips(120, 120, 1455, listHeight));
+    fileTypeList = types;
+    fileTypeList->setObjectName(QStringLiteral("fileTypeList"));
+    fileTypeList->setGeometry(twips(120, 120, 1455, listHeight));
 
-    Command1[0] = new QPushButton(QStringLiteral("全 选"), page);
-    Command1[0]->setGeometry(twips(1695, 120, 1095, 375));
-    Command1[1] = new QPushButton(QStringLiteral("全不选"), page);
-    Command1[1]->setGeometry(twips(1695, 600, 1095, 375));
-    for (int i = 0; i < 2; ++i)
-        Command1[size_t(i)]->setObjectName(arrayName("Command1", i));
+    selectAllButton = new QPushButton(QStringLiteral("全 选"), page);
+    selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    selectAllButton->setGeometry(twips(1695, 120, 1095, 375));
+    selectNoneButton = new QPushButton(QStringLiteral("全不选"), page);
+    selectNoneButton->setObjectName(QStringLiteral("selectNoneButton"));
+    selectNoneButton->setGeometry(twips(1695, 600, 1095, 375));
 
     // Only two characters wide: its caption runs down the box.
-    Check1[7]->setParent(page);
-    Check1[7]->setGeometry(twips(3120, 120, 735, 1215));
+    QCheckBox *registerAtStart = switchBoxes[size_t(Model::RegisterTypesAtStart)];
+    registerAtStart->setParent(page);
+    registerAtStart->setGeometry(twips(3120, 120, 735, 1215));
 
     QGroupBox *icon = group(page, QStringLiteral("关联文件图标"), twips(1695, 1440, 2280, 1260));
-    Slider1[2]->setParent(icon);
-    Slider1[2]->setGeometry(twips(240, 420, 1500, 165));
-    Image1[2]->setParent(icon);
-    Image1[2]->setGeometry(twips(240, 720, 480, 480));
+    iconSliders[Model::FileTypeIcon]->setParent(icon);
+    iconSliders[Model::FileTypeIcon]->setGeometry(twips(240, 420, 1500, 165));
+    iconPreviews[Model::FileTypeIcon]->setParent(icon);
+    iconPreviews[Model::FileTypeIcon]->setGeometry(twips(240, 720, 480, 480));
 }
 
 void SettingsDialog::createOtherOptionsPage(QWidget *page)
@@ -345,56 +434,60 @@ void SettingsDialog::createOtherOptionsPage(QWidget *page)
         group(page, QStringLiteral("主窗口自动隐藏设置"), twips(120, 90, 3855, 720));
     // The text box sits on the run of blanks between the colon and "px", made wide enough
     // for three digits.
-    auto *seepix =
-        new GapLabel(QStringLiteral("自动隐藏时显示的象素为(0-500)：      px"), autoHide);
-    seepix->setGeometry(twips(120, 330, 3675, 255));
-    Text3 = new QLineEdit(QStringLiteral("100"), autoHide);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setMaxLength(3);
-    Text3->setAlignment(Qt::AlignCenter);
-    seepix->setMinimumGap(Text3->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 12);
-    const QRect gap = seepix->gapRect().translated(seepix->pos());
-    Text3->setGeometry(gap.left(), twipsToPixels(300), gap.width(), twipsToPixels(285));
+    auto *strip = new GapLabel(QStringLiteral("自动隐藏时显示的象素为(0-500)：      px"), autoHide);
+    strip->setGeometry(twips(120, 330, 3675, 255));
+    autoHideStripEdit = new QLineEdit(QStringLiteral("100"), autoHide);
+    autoHideStripEdit->setObjectName(QStringLiteral("autoHideStripEdit"));
+    autoHideStripEdit->setMaxLength(3);
+    autoHideStripEdit->setAlignment(Qt::AlignCenter);
+    strip->setMinimumGap(autoHideStripEdit->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
+                         12);
+    const QRect gap = strip->gapRect().translated(strip->pos());
+    autoHideStripEdit->setGeometry(gap.left(), twipsToPixels(300), gap.width(), twipsToPixels(285));
 
     QGroupBox *listMenu =
         group(page, QStringLiteral("媒体文件列表菜单"), twips(120, 900, 3855, 720));
     label(listMenu, QStringLiteral("每列显示数目："), twips(240, 345, 1260, 255));
-    Text2 = new QLineEdit(QStringLiteral("30"), listMenu);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(5);
-    Text2->setGeometry(twips(1500, 300, 735, 285));
-    Check1[9]->setParent(listMenu);
-    Check1[9]->setGeometry(twips(2400, 330, 1335, 255));
+    entriesPerColumnEdit = new QLineEdit(QStringLiteral("30"), listMenu);
+    entriesPerColumnEdit->setObjectName(QStringLiteral("entriesPerColumnEdit"));
+    entriesPerColumnEdit->setMaxLength(5);
+    entriesPerColumnEdit->setGeometry(twips(1500, 300, 735, 285));
+    QCheckBox *columnNumbers = switchBoxes[size_t(Model::NumberListMenuColumns)];
+    columnNumbers->setParent(listMenu);
+    columnNumbers->setGeometry(twips(2400, 330, 1335, 255));
 
     QGroupBox *search = group(page, QStringLiteral("硬盘搜索选项"), twips(120, 1710, 3855, 1260));
-    Option1[8]->setParent(search);
-    Option1[8]->setGeometry(twips(240, 300, 2040, 255));
-    Combo1 = new QComboBox(search);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    oneDriveButton = new QRadioButton(QStringLiteral("搜索指定硬盘分区："), search);
+    oneDriveButton->setObjectName(QStringLiteral("oneDriveButton"));
+    oneDriveButton->setGeometry(twips(240, 300, 2040, 255));
+    searchDriveBox = new QComboBox(search);
+    searchDriveBox->setObjectName(QStringLiteral("searchDriveBox"));
     // Editable so that it can show any stored drive text, but typing is refused: only the
     // list chooses.
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->addItems(localDrives());
-    Combo1->addItem(allDrivesText());
-    Combo1->setEditText(allDrivesText());
-    Combo1->lineEdit()->setReadOnly(true);
-    Combo1->setGeometry(twips(2340, 255, 1395, 300));
-    Option1[9]->setParent(search);
-    Option1[9]->setGeometry(twips(240, 600, 3495, 255));
-    Text1 = new QLineEdit(defaultSearchFolders(), search);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twips(240, 900, 3495, 285));
-    m_searchScope->addButton(Option1[8], 8);
-    m_searchScope->addButton(Option1[9], 9);
-    Option1[8]->setChecked(true);
+    searchDriveBox->setEditable(true);
+    searchDriveBox->setInsertPolicy(QComboBox::NoInsert);
+    searchDriveBox->addItems(localDrives());
+    searchDriveBox->addItem(allDrivesText());
+    searchDriveBox->setEditText(allDrivesText());
+    searchDriveBox->lineEdit()->setReadOnly(true);
+    searchDriveBox->setGeometry(twips(2340, 255, 1395, 300));
+    foldersButton =
+        new QRadioButton(QStringLiteral("搜索指定文件夹(多个路径用\"|\"隔开)："), search);
+    foldersButton->setObjectName(QStringLiteral("foldersButton"));
+    foldersButton->setGeometry(twips(240, 600, 3495, 255));
+    searchFoldersEdit = new QLineEdit(defaultSearchFolders(), search);
+    searchFoldersEdit->setObjectName(QStringLiteral("searchFoldersEdit"));
+    searchFoldersEdit->setGeometry(twips(240, 900, 3495, 285));
+    m_searchScope->addButton(oneDriveButton, int(Model::SearchScope::OneDrive));
+    m_searchScope->addButton(foldersButton, int(Model::SearchScope::Folders));
+    oneDriveButton->setChecked(true);
 }
 
 void SettingsDialog::createSkinPage(QWidget *page)
 {
-    List2 = new QListWidget(page);
-    List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(twips(120, 120, 3855, listHeight));
+    skinList = new QListWidget(page);
+    skinList->setObjectName(QStringLiteral("skinList"));
+    skinList->setGeometry(twips(120, 120, 3855, listHeight));
 }
 
 } // namespace zirbel

@@ -1,4 +1,4 @@
-#include "shell/searchscope.h"
+#include "settings/searchscope.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,10 @@
-#include "app/optionfile.h"
+#include "settings/optionfile.h"
 
 #include "platform/inifile.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace zirbel {
 
@@ -59,6 +61,23 @@ void OptionFile::writeBool(const option::Key &key, bool value) const
 void OptionFile::writeReal(const option::Key &key, double value) const
 {
     write(key, iniRealText(value));
+}
+
+QList<int> RegisteredTypes(const OptionFile &options)
+{
+    QList<int> positions;
+    for (const option::Key &key : {option::FileTypes, option::MoreFileTypes}) {
+        if (!options.contains(key))
+            continue;
+        for (const QString &piece : options.read(key).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int position = piece.toInt(&ok);
+            if (ok && position >= 0 && !positions.contains(position))
+                positions << position;
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 } // namespace zirbel

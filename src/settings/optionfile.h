@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/optionkeys.h"
+#include "settings/optionkeys.h"
 
+#include <QList>
 #include <QString>
 
 namespace zirbel {
@@ -38,5 +39,10 @@ public:
 private:
     QString m_path;
 };
+
+// The positions of the registered file types as option.ini keeps them (list/list, then
+// list/list2), in ascending order, each once; none when no key is there (a missing key
+// would read "0").
+QList<int> RegisteredTypes(const OptionFile &options);
 
 } // namespace zirbel

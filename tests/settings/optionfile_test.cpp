@@ -1,4 +1,4 @@
-#include "app/optionfile.h"
+#include "settings/optionfile.h"
 
 #include "support/testsupport.h"
 

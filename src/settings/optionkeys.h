@@ -24,8 +24,8 @@ constexpr Key key(const char *section, const char *name, Kind kind)
 }
 } // namespace detail
 
-// The ten check boxes Check1(0..9) of the settings dialog, as 0/1. The dialog writes
-// "Check"+k and start-up reads "check"+k: names are case-blind, so both are one key.
+// The ten switches of the settings (SettingsModel::Switch), as 0/1. They are written as
+// "Check"+k and read as "check"+k: names are case-blind, so both are one key.
 //   0 main window on top, 1 video window on top, 2 several instances, 3 auto-hide at the
 //   edge, 4 scroll the title, 5 save the position at exit, 6 play at start, 7 re-register
 //   file types at start, 8 load the last list at start, 9 number the list-menu columns.
@@ -37,7 +37,7 @@ inline constexpr std::array<Key, 10> Check = {
     detail::key("check", "Check8", Kind::Integer), detail::key("check", "Check9", Kind::Integer),
 };
 
-// Section "window": seepix is the text box Text3 (pixels left visible when auto-hidden);
+// Section "window": seepix is the auto-hide strip's text (pixels left visible when hidden);
 // window is the checked state of the percentsize menu item; left and top are the main
 // window's place in twips, written at exit.
 inline constexpr Key Seepix = detail::key("window", "seepix", Kind::Text);
@@ -45,7 +45,7 @@ inline constexpr Key KeepProportions = detail::key("window", "window", Kind::Boo
 inline constexpr Key WindowLeft = detail::key("window", "left", Kind::Real);
 inline constexpr Key WindowTop = detail::key("window", "top", Kind::Real);
 
-// Section "menu": entries per column of the playlist submenu (text box Text2).
+// Section "menu": entries per column of the playlist submenu, as its text.
 inline constexpr Key MenuCount = detail::key("menu", "count", Kind::Text);
 
 // The saved playback state, written at exit and restored at start-up.
@@ -61,7 +61,7 @@ inline constexpr Key HistoryMax = detail::key("history", "max", Kind::Integer);
 inline constexpr Key SkinLogo = detail::key("skin", "logo", Kind::Text);
 inline constexpr Key SkinIndex = detail::key("skin", "index", Kind::Integer);
 
-// Section "slider": the icon sliders Slider1(0..2), indexes into the icon list
+// Section "slider": the three icons (SettingsModel::Icon), positions in the icon list
 // (main window, video window, associated file types).
 inline constexpr std::array<Key, 3> Slider = {
     detail::key("slider", "slider1", Kind::Integer),
@@ -70,9 +70,9 @@ inline constexpr std::array<Key, 3> Slider = {
 };
 
 // Section "options": option1 is where the main window shows (0..3), option2 where the
-// video window shows (4..7; a missing key selects Option1(0) and no video option),
+// video window shows (4..7; a value outside a window's own options is its first one),
 // option3 the disk search scope ("8" one drive, anything else folders) and text the
-// search target (the drive text of Combo1 or the folder list of Text1).
+// search target (the drive text or the folder list).
 inline constexpr Key MainPresence = detail::key("options", "option1", Kind::Integer);
 inline constexpr Key VideoPresence = detail::key("options", "option2", Kind::Integer);
 inline constexpr Key SearchScope = detail::key("options", "option3", Kind::Text);

@@ -98,20 +98,13 @@ int SettingsModel::storedPresence(const OptionFile &options, bool video)
 
 void SettingsModel::setOn(Switch which, bool on)
 {
-    bool &value = m_switches[size_t(which)];
-    if (value == on)
-        return;
-    value = on;
-    emit(this->*kSwitchSignals[size_t(which)])(on);
+    change(m_switches[size_t(which)], on, kSwitchSignals[size_t(which)]);
 }
 
 void SettingsModel::setAutoHideStripText(const QString &text)
 {
-    const QString kept = autoHideStripRule(text.left(kAutoHideStripLength));
-    if (kept == m_autoHideStripText)
-        return;
-    m_autoHideStripText = kept;
-    emit autoHideStripTextChanged(kept);
+    change(m_autoHideStripText, autoHideStripRule(text.left(kAutoHideStripLength)),
+           &SettingsModel::autoHideStripTextChanged);
 }
 
 double SettingsModel::autoHideStrip() const
@@ -124,11 +117,8 @@ double SettingsModel::autoHideStrip() const
 
 void SettingsModel::setEntriesPerColumnText(const QString &text)
 {
-    const QString kept = entriesPerColumnRule(text.left(kEntriesPerColumnLength));
-    if (kept == m_entriesPerColumnText)
-        return;
-    m_entriesPerColumnText = kept;
-    emit entriesPerColumnTextChanged(kept);
+    change(m_entriesPerColumnText, entriesPerColumnRule(text.left(kEntriesPerColumnLength)),
+           &SettingsModel::entriesPerColumnTextChanged);
 }
 
 int SettingsModel::entriesPerColumn() const
@@ -139,18 +129,12 @@ int SettingsModel::entriesPerColumn() const
 
 void SettingsModel::setMainPresence(int option)
 {
-    if (option == m_mainPresence)
-        return;
-    m_mainPresence = option;
-    emit mainPresenceChanged(option);
+    change(m_mainPresence, option, &SettingsModel::mainPresenceChanged);
 }
 
 void SettingsModel::setVideoPresence(int option)
 {
-    if (option == m_videoPresence)
-        return;
-    m_videoPresence = option;
-    emit videoPresenceChanged(option);
+    change(m_videoPresence, option, &SettingsModel::videoPresenceChanged);
 }
 
 void SettingsModel::choosePresence(int option)
@@ -163,35 +147,22 @@ void SettingsModel::choosePresence(int option)
 
 void SettingsModel::setSearchScope(SearchScope scope)
 {
-    if (scope == m_searchScope)
-        return;
-    m_searchScope = scope;
-    emit searchScopeChanged(scope);
+    change(m_searchScope, scope, &SettingsModel::searchScopeChanged);
 }
 
 void SettingsModel::setSearchDrive(const QString &drive)
 {
-    if (drive == m_searchDrive)
-        return;
-    m_searchDrive = drive;
-    emit searchDriveChanged(drive);
+    change(m_searchDrive, drive, &SettingsModel::searchDriveChanged);
 }
 
 void SettingsModel::setSearchFolders(const QString &folders)
 {
-    if (folders == m_searchFolders)
-        return;
-    m_searchFolders = folders;
-    emit searchFoldersChanged(folders);
+    change(m_searchFolders, folders, &SettingsModel::searchFoldersChanged);
 }
 
 void SettingsModel::setIcon(Icon which, int position)
 {
-    int &value = m_icons[size_t(which)];
-    if (value == position)
-        return;
-    value = position;
-    emit(this->*kIconSignals[size_t(which)])(position);
+    change(m_icons[size_t(which)], position, kIconSignals[size_t(which)]);
 }
 
 int SettingsModel::lastIconPosition() const
@@ -203,26 +174,17 @@ void SettingsModel::setFileTypes(QList<int> positions)
 {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    if (positions == m_fileTypes)
-        return;
-    m_fileTypes = positions;
-    emit fileTypesChanged(m_fileTypes);
+    change(m_fileTypes, positions, &SettingsModel::fileTypesChanged);
 }
 
 void SettingsModel::setSkins(const QStringList &skins)
 {
-    if (skins == m_skins)
-        return;
-    m_skins = skins;
-    emit skinsChanged(skins);
+    change(m_skins, skins, &SettingsModel::skinsChanged);
 }
 
 void SettingsModel::setIcons(const QStringList &icons)
 {
-    if (icons != m_iconList) {
-        m_iconList = icons;
-        emit iconsChanged(icons);
-    }
+    change(m_iconList, icons, &SettingsModel::iconsChanged);
     for (int k = 0; k < kIcons; ++k) {
         if (icon(Icon(k)) > lastIconPosition())
             setIcon(Icon(k), 0);

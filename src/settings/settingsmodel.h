@@ -204,6 +204,16 @@ signals:
     void iconsChanged(const QStringList &icons);
 
 private:
+    // Sets a setting and signals its change, only when the value changes.
+    template <typename T, typename Signal>
+    void change(T &setting, const T &value, Signal changed)
+    {
+        if (setting == value)
+            return;
+        setting = value;
+        emit(this->*changed)(setting);
+    }
+
     std::array<bool, kSwitches> m_switches{};
     // The dialog's design texts until start-up reads the keys.
     QString m_autoHideStripText = QStringLiteral("100");

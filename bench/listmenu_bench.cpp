@@ -5,6 +5,7 @@
 #include "menus/menutree.h"
 #include "menus/ui/menubuilder.h"
 #include "menus/ui/popupmenus.h"
+#include "offscreen.h"
 #include "playlist/playlistmodel.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,7 @@ struct Setup
 
 Setup &setup()
 {
-    static Setup s;
-    return s;
+    return zirbel::bench::windowFixture<Setup>();
 }
 
 // Shown and laid out, then closed again, as a menu the user dismisses.

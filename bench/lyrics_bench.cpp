@@ -5,6 +5,7 @@
 #include "lyrics/lrcparser.h"
 #include "lyrics/ui/lyriccommands.h"
 #include "lyrics/ui/lyricwindow.h"
+#include "offscreen.h"
 #include "platform/textcodec.h"
 #include "playback/clocktext.h"
 #include "settings/optionfile.h"
@@ -72,8 +73,7 @@ struct Setup
 
 Setup &setup()
 {
-    static Setup s;
-    return s;
+    return zirbel::bench::windowFixture<Setup>();
 }
 
 void BM_LyricRegAndShow(benchmark::State &state)

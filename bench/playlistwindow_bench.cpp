@@ -1,6 +1,7 @@
 // The playlist window at the entry limit: 32767 entries (hard links of one file in folders
 // with Chinese names) rebuilt into the shown window's list and painted, and the list
 // alone refilled from a display list already made.
+#include "offscreen.h"
 #include "playlist/playlistmodel.h"
 #include "playlist/ui/displaylist.h"
 #include "playlist/ui/playlistwindow.h"
@@ -48,8 +49,7 @@ struct Setup
 
 Setup &setup()
 {
-    static Setup s;
-    return s;
+    return zirbel::bench::windowFixture<Setup>();
 }
 
 // What editlist does: the display list made from the path list (each name from the file

@@ -1,8 +1,10 @@
 // The main window goes on answering while the media engine waits: for a sound server that
 // stopped answering (its process stopped, not gone) and for a list entry that never loads
 // (a FIFO nobody writes). The real player in the private session.
+#include "support/commandmenu.h"
 #include "support/desktop.h"
 #include "support/headlesssession.h"
+#include "support/mediacontrols.h"
 #include "support/mediamaker.h"
 #include "support/playerprocess.h"
 #include "support/programfolder.h"
@@ -19,44 +21,21 @@ using namespace zirbel::test;
 
 namespace {
 
-// The windows of the process that are mapped now.
-QStringList visibleWindows(qint64 pid)
-{
-    QByteArray out;
-    runTool(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-             QString::number(pid), QString()},
-            &out);
-    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // Alt+F on the main window maps the command menu's window: the window took the keys and drew
 // the menu. Escape closes it again.
-bool menuOpens(const QString &window, qint64 pid)
+bool menuOpens(const QString &window)
 {
-    const QStringList before = visibleWindows(pid);
-    if (!altKey(window, QStringLiteral("f")))
+    const QStringList before = visibleWindowsOf(window);
+    if (before.isEmpty() || !altKey(window, QStringLiteral("f")))
         return false;
-    const bool mapped = waitUntil([&] {
-        const QStringList now = visibleWindows(pid);
-        return std::any_of(now.begin(), now.end(),
-                           [&](const QString &id) { return !before.contains(id); });
-    });
+    const bool mapped = waitForNewWindow(window, before).has_value();
     pressKeys({QStringLiteral("Escape")});
-    return mapped && waitUntil([&] { return visibleWindows(pid).size() == before.size(); });
+    return mapped && waitUntil([&] { return visibleWindowsOf(window).size() == before.size(); });
 }
 
 bool titled(const QString &window, const char *name)
 {
     return waitUntil([&] { return windowName(window).startsWith(QLatin1String(name)); });
-}
-
-QString status()
-{
-    QByteArray out;
-    runTool(QStringLiteral("playerctl"),
-            {QStringLiteral("--player=zirbel"), QStringLiteral("status")}, &out, 10000);
-    return QString::fromUtf8(out.trimmed());
 }
 
 // The entries of the list the player kept at its exit, by file name.
@@ -117,10 +96,10 @@ TEST_F(ResponsiveWindow, AStoppedSoundServerFreezesNothingAndPauseAndNextTakeEff
     ASSERT_TRUE(session->stopSoundServer());
 
     ASSERT_TRUE(typeKey(*window, QStringLiteral("space")));
-    EXPECT_TRUE(menuOpens(*window, player.pid())) << "after Space";
-    EXPECT_EQ(status(), QStringLiteral("Paused"));
+    EXPECT_TRUE(menuOpens(*window)) << "after Space";
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Paused"));
     ASSERT_TRUE(typeKey(*window, QStringLiteral("b")));
-    EXPECT_TRUE(menuOpens(*window, player.pid())) << "after B";
+    EXPECT_TRUE(menuOpens(*window)) << "after B";
     EXPECT_TRUE(titled(*window, "two")) << windowName(*window);
 
     // Answering again: the second entry plays, and the first one's stream, paused, is gone.
@@ -131,7 +110,7 @@ TEST_F(ResponsiveWindow, AStoppedSoundServerFreezesNothingAndPauseAndNextTakeEff
             return streams.size() == 1 && !streams.first().corked;
         },
         15000));
-    EXPECT_EQ(status(), QStringLiteral("Playing"));
+    EXPECT_EQ(playerctl({QStringLiteral("status")}), QStringLiteral("Playing"));
     EXPECT_GT(sinkLoudness(1000), 100.0) << "the second tone is heard";
     EXPECT_TRUE(titled(*window, "two")) << windowName(*window);
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();
@@ -149,7 +128,7 @@ TEST_F(ResponsiveWindow, AFifoNobodyWritesIsDroppedAndTheNextEntryPlays)
     ASSERT_TRUE(player.start());
     const auto window = player.waitForWindow();
     ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
-    EXPECT_TRUE(menuOpens(*window, player.pid()));
+    EXPECT_TRUE(menuOpens(*window));
     EXPECT_TRUE(titled(*window, "one")) << windowName(*window);
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));
     EXPECT_TRUE(player.terminate()) << player.errorOutput().constData();

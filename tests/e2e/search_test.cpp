@@ -157,6 +157,7 @@ TEST_F(SearchEndToEnd, ADiskSearchCancelledThroughGKeepsWhatItFound)
     QThread::msleep(200);
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
     keepScreen(QStringLiteral("search-cancel-question"));
+    EXPECT_EQ(messageText(*question), QStringLiteral("确定要取消当前的文件搜索吗？"));
     ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
     EXPECT_TRUE(
         waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("歌曲 qzxj")); }, 20000))
@@ -197,6 +198,7 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
     QThread::msleep(200);
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *question}));
     keepScreen(QStringLiteral("search-delete-question"));
+    EXPECT_EQ(messageText(*question), QStringLiteral("确定要把“%1”移到回收站吗？").arg(renamed));
     ASSERT_TRUE(pressKeys({QStringLiteral("y")}));
     EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(renamed); }));
     const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/");

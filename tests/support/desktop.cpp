@@ -158,6 +158,28 @@ bool clickAt(const QString &window, QPoint at, int button)
            xdotool({QStringLiteral("click"), QString::number(button)});
 }
 
+QString messageText(const QString &box)
+{
+    // The box's text fills the width right of its icon, from the layout's margins (11
+    // pixels in Qt's own style) at the top and the right.
+    const QRect place = windowGeometry(box);
+    if (place.isEmpty() || !clickAt(box, QPoint(place.width() - 14, 16)) ||
+        !pressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+        return {};
+    QByteArray copied;
+    waitUntil(
+        [&] {
+            return runTool(QStringLiteral("xclip"),
+                           {QStringLiteral("-o"), QStringLiteral("-selection"),
+                            QStringLiteral("clipboard"), QStringLiteral("-t"),
+                            QStringLiteral("UTF8_STRING")},
+                           &copied) &&
+                   !copied.isEmpty();
+        },
+        3000);
+    return QString::fromUtf8(copied);
+}
+
 bool dragFiles(const QStringList &files, const QString &window, QPoint at)
 {
     // Clear of the player's windows, which start at the top left of the screen.

@@ -34,6 +34,9 @@ bool typeText(const QString &text);
 // Moves the pointer to a point of the window (window pixels) and clicks a mouse button
 // there (1 left, 3 right).
 bool clickAt(const QString &window, QPoint at, int button = 1);
+// The text of a message box (the player's "MsgBox"), read as a person takes it: a click
+// into the text, Ctrl+A and Ctrl+C, and the clipboard pasted. Empty when nothing was copied.
+QString messageText(const QString &box);
 // Drags the files from a file manager's window (zirbel_dragsource) and drops them on a
 // point of the window (window pixels), with the pointer held down on the way as a person
 // does. True when the window took the drop.

@@ -22,6 +22,9 @@ QMessageBox::StandardButton messageBox(QWidget &owner, QMessageBox::Icon icon, c
     QMessageBox box(icon, QStringLiteral("Zirbel"), text, buttons, &owner);
     box.setObjectName(QStringLiteral("MsgBox"));
     box.setWindowRole(box.objectName());
+    // The text can be selected with the mouse and copied (Ctrl+A, Ctrl+C), as a desktop's
+    // message boxes allow: a path in it can be taken elsewhere.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());

@@ -14,7 +14,8 @@ QString inputBox(QWidget &owner, const QString &title, const QString &prompt,
                  const QString &text = QString());
 
 // A message box titled "Zirbel" with the icon, the text and the buttons (the first is the
-// default); named "MsgBox" in the same way. Returns the button chosen.
+// default); named "MsgBox" in the same way, its text selectable with the mouse and copied
+// with Ctrl+C. Returns the button chosen.
 QMessageBox::StandardButton
 messageBox(QWidget &owner, QMessageBox::Icon icon, const QString &text,
            QMessageBox::StandardButtons buttons = QMessageBox::Ok,

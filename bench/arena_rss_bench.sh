@@ -14,27 +14,12 @@ runs=${RUNS:-3}
 settle=${SETTLE:-10}
 [ -x "$build/zirbel/zirbel" ] || { echo "build the player first (tools/build)" >&2; exit 1; }
 
-work=$(mktemp -d)
-session=$work/session
-pid=
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    "$root/tools/headless-session" stop "$session" >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-while IFS= read -r line; do export "${line?}"; done < <("$root/tools/headless-session" start "$session")
+# shellcheck source=bench/session.sh
+. "$root/bench/session.sh"
+start_session
 
 ffmpeg -nostdin -loglevel error -f lavfi -i sine=frequency=440:duration=60 -ac 2 \
     -c:a libmp3lame -b:a 128k "$work/song.mp3"
-
-plays() { # plays PID: the process has a stream on the sound server that is not corked
-    pactl list sink-inputs | awk -v pid="$1" '
-        /^Sink Input #/ { corked = "" }
-        /Corked:/ { corked = $2 }
-        /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") found = 1 }
-        END { exit !found }'
-}
 
 one() { # one ARENAS -> the RSS in KiB after SETTLE seconds of playing
     local prog=$work/prog
@@ -48,12 +33,12 @@ one() { # one ARENAS -> the RSS in KiB after SETTLE seconds of playing
         MALLOC_ARENA_MAX=$1 "$prog/zirbel" "$work/song.mp3" 2>/dev/null &
     fi
     pid=$!
+    pids+=("$pid")
     sleep "$settle"
     plays "$pid" || { echo "the player does not play (MALLOC_ARENA_MAX $1)" >&2; exit 1; }
     awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null || true
-    pid=
 }
 
 declare -A rss

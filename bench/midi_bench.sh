@@ -22,16 +22,9 @@ soundfont=/usr/share/sounds/sf2/default-GM.sf2
 [ -x "$player" ] || { echo "build the player first (tools/build)" >&2; exit 1; }
 command -v fluidsynth >/dev/null || { echo "fluidsynth is missing: run tools/install-deps" >&2; exit 1; }
 
-work=$(mktemp -d)
-session=$work/session
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    "$root/tools/headless-session" stop "$session" >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-while IFS= read -r line; do export "${line?}"; done < <("$root/tools/headless-session" start "$session")
+# shellcheck source=bench/session.sh
+. "$root/bench/session.sh"
+start_session
 
 # A 90 s song of some density: a piano's chords, a bass, strings and drums, 120 bpm.
 python3 - "$work/song.mid" <<'EOF'
@@ -78,15 +71,6 @@ pulse_pid=$(cat "$session/pulse.pid")
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' "/proc/$1/status"; }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
-
-# Whether the process has a stream on the sound server that runs (is not corked).
-plays() {
-    pactl list sink-inputs | awk -v pid="$1" '
-        /^Sink Input #/ { corked = "" }
-        /Corked:/ { corked = $2 }
-        /application.process.id = / { gsub(/"/, "", $3); if ($3 == pid && corked == "no") found = 1 }
-        END { exit !found }'
-}
 
 # Runs a command for the measurement: warms up 3 s, then reports its CPU (% of one core), the
 # sound server's CPU, its context switches per second and its resident memory. With "plays",

@@ -18,15 +18,8 @@ runs=${RUNS:-5}
 peers=${PEERS_DIR:-$root/../shared/bench-peers}
 [ -x "$build/zirbel/zirbel" ] || { echo "build the player first (tools/build)" >&2; exit 1; }
 
-work=$(mktemp -d)
-session=$work/session
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    "$root/tools/headless-session" stop "$session" >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/session.sh
+. "$root/bench/session.sh"
 
 mapwait=${MAPWAIT:-}
 if [ -z "$mapwait" ]; then
@@ -34,7 +27,7 @@ if [ -z "$mapwait" ]; then
     mapwait=$work/mapwait
     gcc -O2 -o "$mapwait" "$peers/mapwait.c" -lX11
 fi
-while IFS= read -r line; do export "${line?}"; done < <("$root/tools/headless-session" start "$session")
+start_session
 
 media=$work/media
 mkdir -p "$media"

@@ -13,16 +13,10 @@ build=$(cd "${1:-$here/build}" && pwd)
 "$here/tools/install-deps" bench
 win=${WIN:-15}   # seconds sampled
 lead=${LEAD:-4}  # seconds before sampling starts
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    "$here/tools/headless-session" stop "$work/session" >/dev/null 2>&1 || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-while IFS= read -r line; do export "${line?}"; done < <("$here/tools/headless-session" start "$work/session" $$)
+root=$here
+# shellcheck source=bench/session.sh
+. "$root/bench/session.sh"
+start_session
 
 clip=$work/clip1080.mp4
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=1920x1080:rate=30" -f lavfi \

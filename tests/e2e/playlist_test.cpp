@@ -66,6 +66,55 @@ QImage countLabel(const QString &main)
     return now;
 }
 
+// The pictures of the characters of a label's picture, left to right: the runs of columns
+// that hold a pixel of the text, much lighter than the dark background at the top left,
+// each with a column of the background either side.
+QList<QImage> charactersOf(const QImage &label)
+{
+    const int background = qGray(label.pixel(0, 0));
+    const auto inked = [&](int x) {
+        for (int y = 0; y < label.height(); ++y) {
+            if (qGray(label.pixel(x, y)) > background + 48)
+                return true;
+        }
+        return false;
+    };
+    QList<QImage> characters;
+    int start = -1;
+    for (int x = 0; x <= label.width(); ++x) {
+        const bool ink = x < label.width() && inked(x);
+        if (ink && start < 0) {
+            start = x;
+        } else if (!ink && start >= 0) {
+            characters << label.copy(start - 1, 0, x - start + 2, label.height());
+            start = -1;
+        }
+    }
+    return characters;
+}
+
+// Whether two character pictures show the same character: the same text drawn a fraction of
+// a pixel further across shades other columns, but each row holds as much of the text (its
+// lightness above the background, the picture's left column) within a few percent.
+bool sameCharacter(const QImage &one, const QImage &other)
+{
+    if (one.height() != other.height())
+        return false;
+    const auto rowInk = [](const QImage &character, int y) {
+        int ink = 0;
+        for (int x = 1; x < character.width(); ++x)
+            ink += std::max(0, qGray(character.pixel(x, y)) - qGray(character.pixel(0, y)));
+        return ink;
+    };
+    int difference = 0;
+    int total = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        difference += std::abs(rowInk(one, y) - rowInk(other, y));
+        total += rowInk(one, y) + rowInk(other, y);
+    }
+    return total > 0 && difference * 100 <= total * 5;
+}
+
 // Types a path into the file dialog or folder chooser that the player opened, and takes it.
 void choose(PlayerProcess &player, const QString &path)
 {
@@ -176,6 +225,17 @@ TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
     // The count label shows "1 / 3".
     EXPECT_TRUE(waitUntil([&] { return countLabel(*main) == oneOfThree; }));
     keepScreenshot(windowImage(*main), QStringLiteral("main-after-folder"));
+    // At the last entry it shows "3 / 3": its first and last characters are the same
+    // picture, which no comparison with another player's label shows (a count off by one
+    // would show "3 / 4" in both).
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));
+    EXPECT_TRUE(nowPlaying(player, *main, QStringLiteral("丙"))) << windowName(*main);
+    const QImage lastOfThree = countLabel(*main);
+    keepScreenshot(lastOfThree, QStringLiteral("count-label-last-entry"));
+    const QList<QImage> characters = charactersOf(lastOfThree);
+    ASSERT_EQ(characters.size(), 3) << "3, / and 3";
+    EXPECT_TRUE(sameCharacter(characters.first(), characters.last())) << "the label reads N / N";
 
     ASSERT_TRUE(altQ(*main));
     ASSERT_TRUE(player.waitForExit(20000));

@@ -2,8 +2,8 @@
 # repository. Gives a temporary folder $work, removed at the exit together with the session
 # and the processes listed in $pids; start_session, which starts the private session
 # (tools/headless-session: Xvfb, a PulseAudio null sink, a session bus) in it, stopped also
-# when the script ends without its exit trap, and exports its environment; and plays PID, true when the process has a stream on the sound server that is
-# not corked.
+# when the script ends without its exit trap, and exports its environment; and plays PID,
+# true when the process has a stream on the sound server that is not corked.
 work=$(mktemp -d)
 session=$work/session
 pids=()

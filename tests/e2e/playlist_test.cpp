@@ -226,7 +226,7 @@ TEST(PlaylistEndToEnd, KeysCVAndXFillTheListThroughTheDialogs)
     EXPECT_TRUE(waitUntil([&] { return countLabel(*main) == oneOfThree; }));
     keepScreenshot(windowImage(*main), QStringLiteral("main-after-folder"));
     // At the last entry it shows "3 / 3": its first and last characters are the same
-    // picture, which no comparison with another player's label shows (a count off by one
+    // character, which no comparison with another player's label shows (a count off by one
     // would show "3 / 4" in both).
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));

@@ -64,7 +64,7 @@ void BM_OpenListMenu(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        open(s.menus->BuildListMenu());
+        open(s.menus->buildListMenu());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (s.menus->listMenuColumns() != 52)
@@ -76,7 +76,7 @@ void BM_OpenMainPopupAndItsListMenu(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        QMenu *popup = s.menus->BuildMainPopup();
+        QMenu *popup = s.menus->buildMainPopup();
         open(popup);
         open(s.menus->listMenuColumn(0));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,7 +88,7 @@ void BM_OpenRemainderColumn(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        s.menus->BuildListMenu();
+        s.menus->buildListMenu();
         open(s.menus->listMenuColumn(51));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -99,7 +99,7 @@ void BM_FillEveryColumn(benchmark::State &state)
 {
     Setup &s = setup();
     for (auto _ : state) {
-        s.menus->BuildListMenu();
+        s.menus->buildListMenu();
         for (int k = 0; k < s.menus->listMenuColumns(); ++k)
             s.menus->fillColumn(k);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -143,7 +143,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
         *m_stacking);
     m_scanFlag = std::make_unique<playlist::ScanFlag>();
     m_addMedia = std::make_unique<playlist::AddMediaCommands>(playlist::AddMediaCommands::Needs{
-        *m_playlist, [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+        *m_playlist, [playback = m_playback.get()](int i) { playback->playItem(i); },
         [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
         *m_stacking, *m_scanFlag,
         [this] {
@@ -156,17 +156,17 @@ Player::Player(platform::FileLocations files, QString commandLine)
     m_playlistCommands =
         std::make_unique<playlist::PlaylistCommands>(playlist::PlaylistCommands::Needs{
             *m_playlist, [this]() -> PlaylistWindow & { return form4(); }, *m_addMedia,
-            [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+            [playback = m_playback.get()](int i) { playback->playItem(i); },
             [playback = m_playback.get()] { playback->stopAndReset(); },
             [this] { m_listCommands->SaveListAs(); }, [this] { m_listCommands->ClearPlaylist(); },
             *m_stacking, [this](QPoint at) { m_form2->file->popup(at); },
             [this] {
-                ToggleMainWindow();
+                toggleMainWindow();
             }});
     m_playlistCommands->connectItems(m_form2.get());
     m_search = std::make_unique<playlist::SearchCommands>(playlist::SearchCommands::Needs{
         *m_playlist,
-        [playback = m_playback.get()](int i) { playback->PlayItem(i); },
+        [playback = m_playback.get()](int i) { playback->playItem(i); },
         *m_form1,
         *m_stacking,
         *m_scanFlag,
@@ -325,8 +325,8 @@ void Player::connectCommands()
         [this] { m_stacking->RestoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
         [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
-        [this] { m_popups->ShowMainPopup(); },
-        [this] { ToggleMainWindow(); },
+        [this] { m_popups->showMainPopup(); },
+        [this] { toggleMainWindow(); },
     });
     menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { m_exit->run(); });
 
@@ -370,8 +370,8 @@ void Player::connectLyricWindow(LyricWindow *window)
 {
     prepareWindow(*window);
     m_keys->watch(window, window);
-    connect(window, &LyricWindow::mainPopupRequested, this, [this] { m_popups->ShowMainPopup(); });
-    connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::ToggleMainWindow);
+    connect(window, &LyricWindow::mainPopupRequested, this, [this] { m_popups->showMainPopup(); });
+    connect(window, &LyricWindow::toggleMainWindowRequested, this, &Player::toggleMainWindow);
     connect(window, &LyricWindow::filesDropped, this, [this](const QList<QUrl> &urls) {
         QMimeData dropped;
         dropped.setUrls(urls);
@@ -390,9 +390,9 @@ playlist::SearchScope Player::searchScope() const
     return {Kind::Folders, m_settings->searchFolders()};
 }
 
-void Player::ToggleMainWindow()
+void Player::toggleMainWindow()
 {
-    menus::ToggleMainWindow(*m_form1, m_form1->hiddenFlag, [this] { m_presence->AppButton(); });
+    menus::toggleMainWindow(*m_form1, m_form1->hiddenFlag, [this] { m_presence->AppButton(); });
 }
 
 void Player::buildPopupMenus()
@@ -406,11 +406,11 @@ void Player::buildPopupMenus()
         // The menu-shown flag lives in the playlist window's tag.
         [this] { form4().tag = QStringLiteral("1"); },
         [this](int i) {
-            m_playback->PlayItem(i);
+            m_playback->playItem(i);
         }});
     m_mainTray = std::make_unique<shell::MainTray>(
         shell::MainTray::Needs{*m_trayIcons, *m_form1, *m_presence, [this] {
-                                   m_popups->ShowMainPopup();
+                                   m_popups->showMainPopup();
                                }});
     connect(m_trayIcons.get(), &windowing::TrayIcons::message, this,
             [this](QWidget *window, int message) {

@@ -95,7 +95,7 @@ private:
     void loadSkin();
     void cycleSkin();
     void connectLyricWindow(LyricWindow *window);
-    void ToggleMainWindow();
+    void toggleMainWindow();
     // The popups built at run time, and what the main window's tray icon does.
     void buildPopupMenus();
     playlist::SearchScope searchScope() const;

@@ -6,7 +6,7 @@
 
 namespace zirbel::menus {
 
-Mark MenuItemFlags(const QAction *item, Selector selector)
+Mark menuItemFlags(const QAction *item, Selector selector)
 {
     if (!item)
         return Mark::None;
@@ -46,9 +46,9 @@ public:
         entry.number = number;
         entry.caption = design ? design->text() : QString();
         if (by == MarkBy::Disabled)
-            entry.mark = MenuItemFlags(design, Selector::Enabled);
+            entry.mark = menuItemFlags(design, Selector::Enabled);
         else if (by == MarkBy::Check)
-            entry.mark = MenuItemFlags(design, Selector::Checked);
+            entry.mark = menuItemFlags(design, Selector::Checked);
         menu.push_back(entry);
     }
 

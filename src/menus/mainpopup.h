@@ -14,12 +14,12 @@ namespace zirbel::menus {
 
 // The mark of a popup entry: at most one of grey (not selectable) and checked.
 enum class Mark { None, Grey, Checked };
-// What MenuItemFlags looks at: the item's check mark, or (any other selector) whether it
+// What menuItemFlags looks at: the item's check mark, or (any other selector) whether it
 // is disabled.
 enum class Selector { Checked, Enabled };
 
 // The mark a design-time item gives its popup entry.
-Mark MenuItemFlags(const QAction *item, Selector selector);
+Mark menuItemFlags(const QAction *item, Selector selector);
 
 struct PopupEntry
 {

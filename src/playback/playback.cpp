@@ -88,7 +88,7 @@ void Playback::play()
     emit transportChanged();
 }
 
-void Playback::PlayItem(int i)
+void Playback::playItem(int i)
 {
     m_needs.seek.setValue(0);
     m_needs.playlist.setCurrentIndex(i);
@@ -299,13 +299,13 @@ void Playback::next()
 {
     playlist::PlaylistModel &list = m_needs.playlist;
     const int index = list.currentIndex() + 1;
-    PlayItem(index == list.count() ? 0 : index);
+    playItem(index == list.count() ? 0 : index);
 }
 
 void Playback::previous()
 {
     playlist::PlaylistModel &list = m_needs.playlist;
-    PlayItem(list.currentIndex() > 0 ? list.currentIndex() - 1 : list.count() - 1);
+    playItem(list.currentIndex() > 0 ? list.currentIndex() - 1 : list.count() - 1);
 }
 
 void Playback::choosePlayMode(int mode)

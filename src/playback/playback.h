@@ -52,7 +52,7 @@ public:
     // and the next one is tried; when none is left the player is reset.
     void play();
     // Starts entry i: the seek slider to 0, the current index to i, then Play.
-    void PlayItem(int i);
+    void playItem(int i);
     // Stops and closes the medium and empties the playlist.
     void stopAndReset();
     void pause();

@@ -110,10 +110,10 @@ TEST_F(MainPopupTest, MarksFollowTheItemsAndSomeEntriesAreNeverGrey)
     EXPECT_EQ(popup.menus[4][1].caption, S("正在硬盘中搜索媒体文件..."));
     EXPECT_EQ(popup.menus[0][0].caption, S("添加媒体文件      C"));
 
-    EXPECT_EQ(MenuItemFlags(item("play"), Selector::Enabled), Mark::Grey);
-    EXPECT_EQ(MenuItemFlags(item("play"), Selector::Checked), Mark::None);
-    EXPECT_EQ(MenuItemFlags(item("percentsize"), Selector::Checked), Mark::Checked);
-    EXPECT_EQ(MenuItemFlags(item("percentsize"), Selector::Enabled), Mark::None);
+    EXPECT_EQ(menuItemFlags(item("play"), Selector::Enabled), Mark::Grey);
+    EXPECT_EQ(menuItemFlags(item("play"), Selector::Checked), Mark::None);
+    EXPECT_EQ(menuItemFlags(item("percentsize"), Selector::Checked), Mark::Checked);
+    EXPECT_EQ(menuItemFlags(item("percentsize"), Selector::Enabled), Mark::None);
 }
 
 // The popups built from a tree and a playlist of count entries.
@@ -164,7 +164,7 @@ TEST_F(PopupMenusTest, ListMenuCaptionsLinksAndTheCheckMarkWhereverTheEntryLies)
 {
     PopupMenus menus(needs());
     current = 31;
-    menus.BuildListMenu();
+    menus.buildListMenu();
     EXPECT_EQ(menuShown, 1);
     ASSERT_EQ(menus.listMenuColumns(), 2);
     std::vector<std::string> first = captions(menus, 0);
@@ -172,13 +172,13 @@ TEST_F(PopupMenusTest, ListMenuCaptionsLinksAndTheCheckMarkWhereverTheEntryLies)
     EXPECT_EQ(first[0], "1. f.mp3");
     EXPECT_EQ(first[30], "= 1 =  更多..........");
     EXPECT_EQ(captions(menus, 1)[1], "32. f.mp3 *");
-    EXPECT_EQ(menus.ListMenuCaption(1, 10003), S("3. f.mp3"));
+    EXPECT_EQ(menus.listMenuCaption(1, 10003), S("3. f.mp3"));
 
     // Unnumbered links; a check mark in the remainder behind the index.
     numbered = false;
     count = 700;
     current = 695;
-    menus.BuildListMenu();
+    menus.buildListMenu();
     ASSERT_EQ(menus.listMenuColumns(), 25);
     EXPECT_EQ(captions(menus, 19).back(), "更多..........");
     EXPECT_EQ(captions(menus, 20), std::vector<std::string>(4, "更多.........."));
@@ -186,9 +186,9 @@ TEST_F(PopupMenusTest, ListMenuCaptionsLinksAndTheCheckMarkWhereverTheEntryLies)
     EXPECT_EQ(captions(menus, 0)[0], "1. f.mp3");
 
     // An empty list builds nothing and keeps the last menu.
-    QMenu *kept = menus.BuildListMenu();
+    QMenu *kept = menus.buildListMenu();
     count = 0;
-    EXPECT_EQ(menus.BuildListMenu(), kept);
+    EXPECT_EQ(menus.buildListMenu(), kept);
     EXPECT_EQ(menuShown, 3);
 }
 
@@ -218,7 +218,7 @@ TEST_F(PopupMenusTest, MainPopupCarriesNumbersMarksAndTheListMenu)
     PopupMenus menus(needs());
     item("play")->setEnabled(false);
     item("ontop")->setChecked(true);
-    QMenu *popup = menus.BuildMainPopup();
+    QMenu *popup = menus.buildMainPopup();
     EXPECT_EQ(menuShown, 2); // the popup and the list menu inside it
     const QList<QAction *> top = popup->actions();
     EXPECT_EQ(top[0]->data().toInt(), 1001);
@@ -246,24 +246,24 @@ TEST(ToggleMainWindowTest, HidesShowsOrLeavesTheWindowByItsFlag)
     };
 
     QString flag = QStringLiteral("1");
-    ToggleMainWindow(main, flag, appButton);
+    toggleMainWindow(main, flag, appButton);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(flag, QStringLiteral("0"));
     EXPECT_EQ(presence, 1);
 
-    ToggleMainWindow(main, flag, appButton);
+    toggleMainWindow(main, flag, appButton);
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(flag, QStringLiteral("1"));
     EXPECT_EQ(presence, 1);
 
     // A minimised window counts as hidden: it comes back in its normal state.
     main.showMinimized();
-    ToggleMainWindow(main, flag, appButton);
+    toggleMainWindow(main, flag, appButton);
     EXPECT_FALSE(main.isMinimized());
     EXPECT_TRUE(main.isVisible());
 
     flag = QStringLiteral("x");
-    ToggleMainWindow(main, flag, appButton);
+    toggleMainWindow(main, flag, appButton);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(flag, QStringLiteral("x"));
     EXPECT_EQ(presence, 2);

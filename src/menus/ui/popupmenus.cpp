@@ -49,14 +49,14 @@ PopupMenus::~PopupMenus()
     delete m_listMenu.data();
 }
 
-QString PopupMenus::ListMenuCaption(int column, int number) const
+QString PopupMenus::listMenuCaption(int column, int number) const
 {
     if (number != 0)
         return m_needs.entryCaption(number - kFirstEntryNumber);
     return columnLinkCaption(column, m_needs.showColumnNumbers());
 }
 
-QMenu *PopupMenus::BuildListMenu()
+QMenu *PopupMenus::buildListMenu()
 {
     const int count = m_needs.count();
     if (count <= 0)
@@ -75,7 +75,7 @@ QMenu *PopupMenus::BuildListMenu()
     m_columns.emplace_back(first);
     for (size_t k = 1; k < menus; ++k) {
         auto *column = new QMenu(first);
-        column->setTitle(ListMenuCaption(int(k), 0));
+        column->setTitle(listMenuCaption(int(k), 0));
         m_columns.emplace_back(column);
     }
     m_filled.assign(menus, false);
@@ -105,13 +105,13 @@ void PopupMenus::fillColumn(int column)
         }
         for (int i = piece.first; i < piece.first + piece.count; ++i) {
             const int number = kFirstEntryNumber + i;
-            addEntry(*menu, number, ListMenuCaption(column, number),
+            addEntry(*menu, number, listMenuCaption(column, number),
                      i == checked ? Mark::Checked : Mark::None);
         }
     }
 }
 
-QMenu *PopupMenus::BuildMainPopup()
+QMenu *PopupMenus::buildMainPopup()
 {
     m_needs.setMenuShown();
     dispose(m_mainPopup);
@@ -130,7 +130,7 @@ QMenu *PopupMenus::BuildMainPopup()
             top->addSeparator();
             break;
         case PopupEntry::ListMenu:
-            if (QMenu *list = BuildListMenu())
+            if (QMenu *list = buildListMenu())
                 top->addMenu(list)->setText(entry.caption);
             break;
         case PopupEntry::Submenu: {
@@ -144,19 +144,19 @@ QMenu *PopupMenus::BuildMainPopup()
     return top;
 }
 
-void PopupMenus::ShowMainPopup()
+void PopupMenus::showMainPopup()
 {
-    run(numberOf(BuildMainPopup()->exec(QCursor::pos())));
+    run(numberOf(buildMainPopup()->exec(QCursor::pos())));
 }
 
 void PopupMenus::showListMenu(QPoint at)
 {
     if (m_needs.count() <= 0)
         return;
-    QMenu *list = BuildListMenu();
+    QMenu *list = buildListMenu();
     const int number = numberOf(list->exec(at));
     if (const std::optional<int> entry = chosenEntry(number, m_needs.count()))
-        m_needs.PlayItem(*entry);
+        m_needs.playItem(*entry);
 }
 
 void PopupMenus::run(int number)
@@ -168,7 +168,7 @@ void PopupMenus::run(int number)
         return;
     }
     if (const std::optional<int> entry = chosenEntry(number, m_needs.count()))
-        m_needs.PlayItem(*entry);
+        m_needs.playItem(*entry);
 }
 
 void PopupMenus::destroy()

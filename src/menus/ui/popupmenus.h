@@ -35,7 +35,7 @@ public:
         // Writes "1" into the menu-shown flag.
         std::function<void()> setMenuShown;
         // Makes entry i current, sets the seek slider to 0 and plays it.
-        std::function<void(int)> PlayItem;
+        std::function<void(int)> playItem;
     };
 
     explicit PopupMenus(Needs needs, QObject *parent = nullptr);
@@ -43,14 +43,14 @@ public:
 
     // Builds the list menu and returns its menu 0; with an empty playlist nothing happens
     // and the menu of an earlier build (or nullptr) is returned.
-    QMenu *BuildListMenu();
+    QMenu *buildListMenu();
     // An entry's caption for a command number, a column link's for 0.
-    QString ListMenuCaption(int column, int number) const;
+    QString listMenuCaption(int column, int number) const;
     // Builds the main popup and returns its popup 0.
-    QMenu *BuildMainPopup();
+    QMenu *buildMainPopup();
 
     // Builds the main popup, shows it at the pointer and runs the chosen command.
-    void ShowMainPopup();
+    void showMainPopup();
     // Builds the list menu and shows it alone at a screen position; the chosen entry
     // plays. An empty playlist shows nothing.
     void showListMenu(QPoint at);

@@ -4,14 +4,15 @@
 
 namespace zirbel::menus {
 
-void ToggleMainWindow(QWidget &main, QString &hiddenFlag, const std::function<void()> &AppButton)
+void toggleMainWindow(QWidget &main, QString &hiddenFlag,
+                      const std::function<void()> &applyPresence)
 {
     if (hiddenFlag == QLatin1String("1")) {
         main.showNormal();
         main.raise();
         hiddenFlag = QStringLiteral("0");
-        if (AppButton)
-            AppButton();
+        if (applyPresence)
+            applyPresence();
     } else if (hiddenFlag == QLatin1String("0")) {
         hiddenFlag = QStringLiteral("1");
         main.hide();

@@ -12,6 +12,7 @@ namespace zirbel::menus {
 // minimised): "1" shows it in its normal state, clears the flag and applies the taskbar
 // and notification-area presence again; "0" hides it and sets the flag; any other value
 // does nothing.
-void ToggleMainWindow(QWidget &main, QString &hiddenFlag, const std::function<void()> &AppButton);
+void toggleMainWindow(QWidget &main, QString &hiddenFlag,
+                      const std::function<void()> &applyPresence);
 
 } // namespace zirbel::menus

@@ -50,12 +50,12 @@ VideoCommands::VideoCommands(Needs needs, QObject *parent)
     });
     connect(&window, &VideoWindow::resized, this, &VideoCommands::placePicture);
     connect(&window, &VideoWindow::pictureMenuRequested, this, [this] {
-        if (m_needs.ShowMainPopup)
-            m_needs.ShowMainPopup();
+        if (m_needs.showMainPopup)
+            m_needs.showMainPopup();
     });
     connect(&window, &VideoWindow::pictureDoubleClicked, this, [this] {
-        if (m_needs.ToggleMainWindow)
-            m_needs.ToggleMainWindow();
+        if (m_needs.toggleMainWindow)
+            m_needs.toggleMainWindow();
     });
     // The window joins the topmost band as its setting says.
     if (m_needs.RestoreTopmost)
@@ -176,8 +176,8 @@ void VideoCommands::trayMessage(int message)
         hideplay();
         break;
     case 517:
-        if (m_needs.ShowMainPopup)
-            m_needs.ShowMainPopup();
+        if (m_needs.showMainPopup)
+            m_needs.showMainPopup();
         break;
     default:
         break;

@@ -48,8 +48,8 @@ public:
         std::function<void(bool)> saveOnTop;
         // The main popup at the pointer (a right press on the picture, a right click on
         // the window's tray icon) and the main window hidden or shown (a double-click).
-        std::function<void()> ShowMainPopup;
-        std::function<void()> ToggleMainWindow;
+        std::function<void()> showMainPopup;
+        std::function<void()> toggleMainWindow;
     };
 
     // The captions of full while the window is normal and while it fills the screen.

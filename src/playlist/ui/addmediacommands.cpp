@@ -155,7 +155,7 @@ void AddMediaCommands::finish(const AddOutcome &outcome, bool select)
     if (!outcome.rebuild)
         return;
     if (outcome.play >= 0)
-        m_needs.PlayItem(outcome.play);
+        m_needs.playItem(outcome.play);
     m_needs.playlist.rebuildDisplayList();
     if (select)
         m_needs.selectCurrent();

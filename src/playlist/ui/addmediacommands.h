@@ -31,7 +31,7 @@ public:
     struct Needs
     {
         PlaylistModel &playlist;
-        std::function<void(int)> PlayItem;
+        std::function<void(int)> playItem;
         // The shared file dialog, made the first time it is needed.
         std::function<QFileDialog &()> dialog;
         // The window that owns the folder chooser.

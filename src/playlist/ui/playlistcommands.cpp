@@ -32,7 +32,7 @@ void PlaylistCommands::attach(PlaylistWindow &window)
     };
     onItem("MusicPlay", [this, &window] {
         if (window.List1->count() > 0)
-            m_needs.PlayItem(window.caret());
+            m_needs.playItem(window.caret());
     });
     onItem("MusicinFos", [this, &window] {
         if (window.List1->count() > 0)
@@ -59,14 +59,14 @@ void PlaylistCommands::attach(PlaylistWindow &window)
     onItem("CloseList", [&window] { window.hide(); });
 
     connect(&window, &PlaylistWindow::playRequested, this,
-            [this](int entry) { m_needs.PlayItem(entry); });
+            [this](int entry) { m_needs.playItem(entry); });
     connect(&window, &PlaylistWindow::droppedOnList, this, [this](QDropEvent *event, int hover) {
         m_needs.addMedia.DropOnPlaylist(*event->mimeData(), hover);
     });
     connect(&window, &PlaylistWindow::fileMenuRequested, this,
             [this](QPoint at) { m_needs.showFileMenu(at); });
-    connect(&window, &PlaylistWindow::ToggleMainWindow, this,
-            [this] { m_needs.ToggleMainWindow(); });
+    connect(&window, &PlaylistWindow::toggleMainWindow, this,
+            [this] { m_needs.toggleMainWindow(); });
 }
 
 void PlaylistCommands::editlist()
@@ -90,7 +90,7 @@ void PlaylistCommands::RemoveByMark(bool mark)
         m_needs.stopAndReset();
         return;
     case RemoveOutcome::PlayFirst:
-        m_needs.PlayItem(0);
+        m_needs.playItem(0);
         break;
     case RemoveOutcome::Kept:
         break;

@@ -31,14 +31,14 @@ public:
         // The playlist window, made on first use.
         std::function<PlaylistWindow &()> window;
         AddMediaCommands &addMedia;
-        std::function<void(int)> PlayItem;
+        std::function<void(int)> playItem;
         std::function<void()> stopAndReset;
         std::function<void()> SaveListAs;
         std::function<void()> ClearPlaylist;
         windowing::Stacking &stacking;
         // The video window's command menu at a point of the screen.
         std::function<void(QPoint)> showFileMenu;
-        std::function<void()> ToggleMainWindow;
+        std::function<void()> toggleMainWindow;
     };
 
     explicit PlaylistCommands(Needs needs, QObject *parent = nullptr);

@@ -221,7 +221,7 @@ bool PlaylistWindow::eventFilter(QObject *watched, QEvent *event)
             stripMouseUp(static_cast<QMouseEvent *>(event));
             return true;
         case QEvent::MouseButtonDblClick:
-            emit ToggleMainWindow();
+            emit toggleMainWindow();
             return true;
         default:
             break;
@@ -253,7 +253,7 @@ void PlaylistWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void PlaylistWindow::mouseDoubleClickEvent(QMouseEvent *)
 {
-    emit ToggleMainWindow();
+    emit toggleMainWindow();
 }
 
 bool PlaylistWindow::event(QEvent *event)

@@ -65,7 +65,7 @@ signals:
     // The right button released on the strip or the background: the command menu.
     void fileMenuRequested(QPoint globalPos);
     // A double click on the strip or the background.
-    void ToggleMainWindow();
+    void toggleMainWindow();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -47,7 +47,7 @@ void SearchCommands::ListSearch()
     const int found =
         ListSearchMatch(m_needs.playlist.paths(), m_needs.playlist.currentIndex(), input);
     if (found >= 0) {
-        m_needs.PlayItem(found);
+        m_needs.playItem(found);
         return;
     }
     m_needs.stacking.modal([this] {
@@ -138,7 +138,7 @@ void SearchCommands::search(QString input)
     RemoveDuplicates(paths);
     PlaylistModel &playlist = m_needs.playlist;
     playlist.setPaths(paths);
-    m_needs.PlayItem(0);
+    m_needs.playItem(0);
     playlist.rebuildDisplayList();
     m_needs.selectCurrent();
 }

@@ -32,7 +32,7 @@ public:
     struct Needs
     {
         PlaylistModel &playlist;
-        std::function<void(int)> PlayItem;
+        std::function<void(int)> playItem;
         // The window that owns the input and message boxes.
         QWidget &owner;
         windowing::Stacking &stacking;

@@ -243,8 +243,8 @@ TEST(FullDiskTagEditor, UpdateShowsTheFailureMessage)
                                             [&] { calls << QStringLiteral("release"); },
                                             [&] { calls << QStringLiteral("resume"); }, stacking});
     commands.openFor(song);
-    TagEditor &form = commands.form5();
-    form.setText2(1, QStringLiteral("typed title"));
+    TagEditor &form = commands.editor();
+    form.setId3v2Text(1, QStringLiteral("typed title"));
     ASSERT_TRUE(disk.fill(old.size() / 2));
 
     QString title;
@@ -258,13 +258,13 @@ TEST(FullDiskTagEditor, UpdateShowsTheFailureMessage)
         }
         modal->close();
     });
-    form.Command1->click();
+    form.updateButton->click();
     EXPECT_EQ(title, QStringLiteral("Zirbel"));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(text, QString::fromUtf8(tags::kWriteId3FailedMessage));
     EXPECT_EQ(readFile(song), old);
     EXPECT_EQ(filesUnder(folder), filesOfFolder(StoredWrite::Tags));
-    EXPECT_EQ(form.text2(1), QStringLiteral("typed title"));
+    EXPECT_EQ(form.id3v2Text(1), QStringLiteral("typed title"));
     // The playing file was let go for the rewrite and is taken up again after it failed.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
 }

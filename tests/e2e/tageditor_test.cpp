@@ -119,7 +119,7 @@ protected:
     {
         if (!chooseCommand(main, QStringLiteral("musicinfo")))
             return std::nullopt;
-        return player.waitForWindow(QStringLiteral("Form5"));
+        return player.waitForWindow(QStringLiteral("tagEditor"));
     }
 
     // Replaces the text of a box of the editor as a person does: click, select all, type.
@@ -390,7 +390,7 @@ TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked
     ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22), 3));
     ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
     ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("MusicinFos"))));
-    const auto editor = player.waitForWindow(QStringLiteral("Form5"));
+    const auto editor = player.waitForWindow(QStringLiteral("tagEditor"));
     ASSERT_TRUE(editor.has_value()) << "the tag editor did not open from the playlist window";
     QThread::msleep(300);
 

@@ -86,7 +86,7 @@ protected:
         return path;
     }
 
-    TagEditor &form() { return m_commands->form5(); }
+    TagEditor &form() { return m_commands->editor(); }
 
     // Every field of one side is enabled and on the window background exactly when ticked.
     void expectSide(int side, bool ticked)
@@ -94,13 +94,14 @@ protected:
         TagEditor &f = form();
         QList<QWidget *> fields;
         if (side == 1) {
-            EXPECT_EQ(f.Check1->isChecked(), ticked);
-            fields = {f.Text1[0], f.Text1[1], f.Text1[2], f.Text1[3], f.Text1[4], f.Combo1};
+            EXPECT_EQ(f.id3v1Check->isChecked(), ticked);
+            fields = {f.id3v1Boxes[0], f.id3v1Boxes[1], f.id3v1Boxes[2],
+                      f.id3v1Boxes[3], f.id3v1Boxes[4], f.id3v1Genre};
         } else {
-            EXPECT_EQ(f.Check2->isChecked(), ticked);
-            for (QWidget *box : f.Text2)
+            EXPECT_EQ(f.id3v2Check->isChecked(), ticked);
+            for (QWidget *box : f.id3v2Boxes)
                 fields << box;
-            fields << f.Combo2;
+            fields << f.id3v2Genre;
         }
         const QPalette window = f.palette();
         for (QWidget *field : fields) {
@@ -126,21 +127,21 @@ TEST_F(TagCommandsTest, AFileWithoutTagsOpensWithBothSidesOffEmptyAndOnBlues)
 
     TagEditor &f = form();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.Text4->text(), path);
-    EXPECT_EQ(f.Text4->maxLength(), path.size());
+    EXPECT_EQ(f.pathBox->text(), path);
+    EXPECT_EQ(f.pathBox->maxLength(), path.size());
     expectSide(1, false);
     expectSide(2, false);
-    for (QLineEdit *box : f.Text1)
+    for (QLineEdit *box : f.id3v1Boxes)
         EXPECT_TRUE(box->text().isEmpty());
     for (int i = 0; i < 11; ++i)
-        EXPECT_TRUE(f.text2(i).isEmpty()) << i;
-    EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("Blues"));
-    EXPECT_EQ(f.Combo2->currentText(), QStringLiteral("Blues"));
-    EXPECT_EQ(f.Combo2->count(), f.Combo1->count());
-    EXPECT_EQ(f.tag(), QStringLiteral("1"));
+        EXPECT_TRUE(f.id3v2Text(i).isEmpty()) << i;
+    EXPECT_EQ(f.id3v1Genre->currentText(), QStringLiteral("Blues"));
+    EXPECT_EQ(f.id3v2Genre->currentText(), QStringLiteral("Blues"));
+    EXPECT_EQ(f.id3v2Genre->count(), f.id3v1Genre->count());
+    EXPECT_EQ(f.openedFlag(), QStringLiteral("1"));
 
     // Ticking a side brings its fields to life.
-    f.Check1->click();
+    f.id3v1Check->click();
     expectSide(1, true);
     expectSide(2, false);
 }
@@ -169,7 +170,7 @@ TEST_F(TagCommandsTest, RefusesAnEmptyPlaylistAndFilesThatAreNoMp3)
     const QString upper = create(audio(100), QStringLiteral("LOUD.MP3"));
     m_commands->openFor(upper);
     EXPECT_TRUE(form().isVisible());
-    EXPECT_EQ(form().Text4->text(), upper);
+    EXPECT_EQ(form().pathBox->text(), upper);
 }
 
 TEST_F(TagCommandsTest, TickingId3v1AndUpdatingAddsASpacePaddedBlock)
@@ -177,8 +178,8 @@ TEST_F(TagCommandsTest, TickingId3v1AndUpdatingAddsASpacePaddedBlock)
     const QByteArray old = audio(4096);
     const QString path = create(old);
     m_commands->openFor(path);
-    form().Check1->click();
-    form().Command1->click();
+    form().id3v1Check->click();
+    form().updateButton->click();
 
     const QByteArray now = readFile(path);
     ASSERT_EQ(now.size(), old.size() + 128);
@@ -205,38 +206,38 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
     TagEditor &f = form();
     expectSide(1, true);
     expectSide(2, false);
-    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("Old title"));
-    EXPECT_EQ(f.Combo1->currentIndex(), 8);
+    EXPECT_EQ(f.id3v1Boxes[0]->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(f.id3v1Genre->currentIndex(), 8);
 
     // An ID3v2 tag the file did not have, and a new ID3v1 title.
-    f.Check2->click();
-    f.setText2(1, QStringLiteral("新标题"));
-    f.Text1[0]->setText(QStringLiteral("New title"));
-    f.Command1->click();
+    f.id3v2Check->click();
+    f.setId3v2Text(1, QStringLiteral("新标题"));
+    f.id3v1Boxes[0]->setText(QStringLiteral("New title"));
+    f.updateButton->click();
     Id3v2Fields read;
     ReadID3v2(path, read);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("新标题"));
     expectSide(2, true);
 
     // Undo removes the tag again and gives the block back its old title.
-    f.Command3->click();
+    f.undoButton->click();
     EXPECT_EQ(readFile(path), original);
     expectSide(2, false);
-    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("Old title"));
+    EXPECT_EQ(f.id3v1Boxes[0]->text(), QStringLiteral("Old title"));
 
     // An update, a close, a new opening: undo goes back to that opening, not the first.
-    f.Text1[0]->setText(QStringLiteral("Second"));
-    f.Command1->click();
+    f.id3v1Boxes[0]->setText(QStringLiteral("Second"));
+    f.updateButton->click();
     const QByteArray second = readFile(path);
-    f.Command2->click();
+    f.closeButton->click();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(f.tag(), QStringLiteral("0"));
+    EXPECT_EQ(f.openedFlag(), QStringLiteral("0"));
     m_commands->openFor(path);
-    f.Check2->click();
-    f.setText2(2, QStringLiteral("Third"));
-    f.Command1->click();
+    f.id3v2Check->click();
+    f.setId3v2Text(2, QStringLiteral("Third"));
+    f.updateButton->click();
     EXPECT_NE(readFile(path), second);
-    f.Command3->click();
+    f.undoButton->click();
     EXPECT_EQ(readFile(path), second);
 }
 
@@ -256,11 +257,11 @@ TEST_F(TagCommandsTest, UndoGivesBackEveryFrameOfTheOpening)
     m_commands->openFor(path);
     TagEditor &f = form();
     expectSide(2, true);
-    f.Check2->click();
-    f.Command1->click();
+    f.id3v2Check->click();
+    f.updateButton->click();
     EXPECT_FALSE(readFile(path).startsWith("ID3")) << "the tag was removed";
 
-    f.Command3->click();
+    f.undoButton->click();
     Id3v2Fields read;
     ReadID3v2(path, read);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("Title"));
@@ -273,12 +274,12 @@ TEST_F(TagCommandsTest, ALongChineseArtistIsCutToEachTagsBytes)
     const QString path = create(audio(2048));
     m_commands->openFor(path);
     TagEditor &f = form();
-    f.Check1->click();
-    f.Check2->click();
+    f.id3v1Check->click();
+    f.id3v2Check->click();
     const QString artist = QStringLiteral("歌").repeated(200); // 400 code-page bytes
-    f.Text1[1]->setText(artist);
-    f.setText2(2, artist);
-    f.Command1->click();
+    f.id3v1Boxes[1]->setText(artist);
+    f.setId3v2Text(2, artist);
+    f.updateButton->click();
 
     Id3v1Fields v1;
     Id3v2Fields v2;
@@ -286,8 +287,8 @@ TEST_F(TagCommandsTest, ALongChineseArtistIsCutToEachTagsBytes)
     ReadID3v2(path, v2);
     EXPECT_EQ(v2[Id3v2Artist], artist.left(125));
     EXPECT_EQ(v1[Id3v1Artist], artist.left(15));
-    EXPECT_EQ(f.text2(2), artist.left(125));
-    EXPECT_EQ(f.Text1[1]->text(), artist.left(15));
+    EXPECT_EQ(f.id3v2Text(2), artist.left(125));
+    EXPECT_EQ(f.id3v1Boxes[1]->text(), artist.left(15));
 }
 
 TEST_F(TagCommandsTest, EachCopyNeedsItsSourceTickedAndTicksItsTarget)
@@ -298,39 +299,39 @@ TEST_F(TagCommandsTest, EachCopyNeedsItsSourceTickedAndTicksItsTarget)
     const QStringList texts = {QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"),
                                QStringLiteral("1990"), QStringLiteral("C")};
     for (int i = 0; i < 5; ++i)
-        f.Text1[size_t(i)]->setText(texts[i]);
-    f.Combo1->setCurrentIndex(17);
+        f.id3v1Boxes[size_t(i)]->setText(texts[i]);
+    f.id3v1Genre->setCurrentIndex(17);
 
-    f.Command4->click(); // the ID3v1 box is not ticked
+    f.copyToId3v2Button->click(); // the ID3v1 box is not ticked
     expectSide(2, false);
-    EXPECT_TRUE(f.text2(1).isEmpty());
+    EXPECT_TRUE(f.id3v2Text(1).isEmpty());
 
-    f.Check1->click();
-    f.Command4->click();
+    f.id3v1Check->click();
+    f.copyToId3v2Button->click();
     expectSide(2, true);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(f.text2(i + 1), texts[i]) << i;
-    EXPECT_EQ(f.Combo2->currentIndex(), 17);
+        EXPECT_EQ(f.id3v2Text(i + 1), texts[i]) << i;
+    EXPECT_EQ(f.id3v2Genre->currentIndex(), 17);
     EXPECT_EQ(readFile(path), audio(100)) << "a copy does not touch the file";
 
     // The mirror image, into an unticked ID3v1 side.
-    f.Check1->click();
-    f.setText2(1, QStringLiteral("V2 title"));
-    f.Combo2->setCurrentIndex(3);
-    f.Command5->click();
+    f.id3v1Check->click();
+    f.setId3v2Text(1, QStringLiteral("V2 title"));
+    f.id3v2Genre->setCurrentIndex(3);
+    f.copyToId3v1Button->click();
     expectSide(1, true);
-    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("V2 title"));
-    EXPECT_EQ(f.Combo1->currentIndex(), 3);
+    EXPECT_EQ(f.id3v1Boxes[0]->text(), QStringLiteral("V2 title"));
+    EXPECT_EQ(f.id3v1Genre->currentIndex(), 3);
 }
 
 TEST_F(TagCommandsTest, YearBoxesTakeDigitsOnlyAndGenreBoxesNoTyping)
 {
     m_commands->openFor(create(audio(100)));
     TagEditor &f = form();
-    f.Check1->click();
-    f.Check2->click();
-    auto *year2 = static_cast<QLineEdit *>(f.Text2[4]);
-    for (QLineEdit *year : {f.Text1[3], year2}) {
+    f.id3v1Check->click();
+    f.id3v2Check->click();
+    auto *year2 = static_cast<QLineEdit *>(f.id3v2Boxes[4]);
+    for (QLineEdit *year : {f.id3v1Boxes[3], year2}) {
         SCOPED_TRACE(year->objectName().toStdString());
         QTest::keyClicks(year, QStringLiteral("1a9-8 b"));
         EXPECT_EQ(year->text(), QStringLiteral("198"));
@@ -344,7 +345,7 @@ TEST_F(TagCommandsTest, YearBoxesTakeDigitsOnlyAndGenreBoxesNoTyping)
     QTest::keyClicks(year2, QStringLiteral("765"));
     EXPECT_EQ(year2->text(), QStringLiteral("9876")) << "at most four characters";
 
-    for (QComboBox *genre : {f.Combo1, f.Combo2}) {
+    for (QComboBox *genre : {f.id3v1Genre, f.id3v2Genre}) {
         genre->setCurrentIndex(0);
         QTest::keyClicks(genre, QStringLiteral("Rock"));
         EXPECT_EQ(genre->currentIndex(), 0) << "no keyboard search";
@@ -358,13 +359,13 @@ TEST_F(TagCommandsTest, ThePlayingFileIsLetGoAroundTheRewrite)
     const QString path = create(audio(100));
     m_current = path;
     m_commands->openFor(path);
-    form().Command1->click();
+    form().updateButton->click();
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
 
     // Another file, also one whose name differs only in letter case, plays on.
     m_calls.clear();
     m_current = m_dir.filePath(QStringLiteral("SONG.mp3"));
-    form().Command3->click();
+    form().undoButton->click();
     EXPECT_TRUE(m_calls.isEmpty());
 }
 
@@ -378,18 +379,18 @@ TEST_F(TagCommandsTest, AFailedRewriteShowsTheMessageAndLeavesFileAndBoxes)
     ASSERT_TRUE(
         QDir(m_dir.path()).mkdir(QFileInfo(path).fileName() + QLatin1String(kId3TempSuffix)));
     TagEditor &f = form();
-    f.Check1->click();
-    f.Text1[0]->setText(QStringLiteral("typed"));
+    f.id3v1Check->click();
+    f.id3v1Boxes[0]->setText(QStringLiteral("typed"));
 
     Shown shown;
     answerNextBox(shown);
-    f.Command1->click();
+    f.updateButton->click();
     EXPECT_EQ(shown.title, QStringLiteral("Zirbel"));
     EXPECT_EQ(shown.icon, QMessageBox::Critical);
     EXPECT_EQ(shown.text, QString::fromUtf8(kWriteId3FailedMessage));
     EXPECT_EQ(readFile(path), old);
-    EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("typed"));
-    EXPECT_TRUE(f.Check1->isChecked());
+    EXPECT_EQ(f.id3v1Boxes[0]->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(f.id3v1Check->isChecked());
     // The playing file was let go and is taken up again after the failure too.
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("release"), QStringLiteral("resume")}));
 }

@@ -62,7 +62,7 @@ QString shownText(const QWidget *w)
 TEST_F(TagEditorTest, IsAHiddenFixedDialogOutOfTheTaskbarAtItsDesignPlace)
 {
     TagEditor form;
-    EXPECT_EQ(form.objectName(), QStringLiteral("Form5"));
+    EXPECT_EQ(form.objectName(), QStringLiteral("tagEditor"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zirbel_MP3文件ID3v标签编辑器"));
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.windowType(), Qt::Tool);
@@ -73,7 +73,7 @@ TEST_F(TagEditorTest, IsAHiddenFixedDialogOutOfTheTaskbarAtItsDesignPlace)
     EXPECT_EQ(form.minimumSize(), QSize(pixels(7500), pixels(4290)));
     EXPECT_EQ(form.maximumSize(), form.minimumSize());
     EXPECT_EQ(form.size(), form.minimumSize());
-    EXPECT_EQ(form.property("Tag").toString(), QStringLiteral("0"));
+    EXPECT_EQ(form.property("openedFlag").toString(), QStringLiteral("0"));
 }
 
 TEST_F(TagEditorTest, EveryControlHasItsNameTypeTextFrameAndFont)
@@ -85,35 +85,35 @@ TEST_F(TagEditorTest, EveryControlHasItsNameTypeTextFrameAndFont)
         const char *text;
         const char *container;
     } controls[] = {
-        {"Text4", "QLineEdit", "", "Form5"},
-        {"Frame1", "QGroupBox", "ID3v1", "Form5"},
-        {"Frame2", "QGroupBox", "ID3v2", "Form5"},
-        {"Frame3", "QGroupBox", "", "Form5"},
-        {"Check1", "QCheckBox", "ID3v1标签", "Frame1"},
-        {"Text1(0)", "QLineEdit", "", "Frame1"},
-        {"Text1(1)", "QLineEdit", "", "Frame1"},
-        {"Text1(2)", "QLineEdit", "", "Frame1"},
-        {"Text1(3)", "QLineEdit", "", "Frame1"},
-        {"Text1(4)", "QLineEdit", "", "Frame1"},
-        {"Combo1", "QComboBox", "Blues", "Frame1"},
-        {"Check2", "QCheckBox", "ID3v2标签", "Frame2"},
-        {"Text2(0)", "QLineEdit", "", "Frame2"},
-        {"Text2(1)", "QLineEdit", "", "Frame2"},
-        {"Text2(2)", "QLineEdit", "", "Frame2"},
-        {"Text2(3)", "QLineEdit", "", "Frame2"},
-        {"Text2(4)", "QLineEdit", "", "Frame2"},
-        {"Text2(5)", "QPlainTextEdit", "", "Frame2"},
-        {"Text2(6)", "QLineEdit", "", "Frame2"},
-        {"Text2(7)", "QLineEdit", "", "Frame2"},
-        {"Text2(8)", "QLineEdit", "", "Frame2"},
-        {"Text2(9)", "QLineEdit", "", "Frame2"},
-        {"Text2(10)", "QLineEdit", "", "Frame2"},
-        {"Combo2", "QComboBox", "", "Frame2"},
-        {"Command1", "QPushButton", "更新信息", "Frame3"},
-        {"Command3", "QPushButton", "撤消更新", "Frame3"},
-        {"Command2", "QPushButton", "关 闭", "Frame3"},
-        {"Command4", "QPushButton", "ID3v1复制到ID3v2", "Frame3"},
-        {"Command5", "QPushButton", "ID3v2复制到ID3v1", "Frame3"},
+        {"pathBox", "QLineEdit", "", "tagEditor"},
+        {"id3v1Frame", "QGroupBox", "ID3v1", "tagEditor"},
+        {"id3v2Frame", "QGroupBox", "ID3v2", "tagEditor"},
+        {"buttonFrame", "QGroupBox", "", "tagEditor"},
+        {"id3v1Check", "QCheckBox", "ID3v1标签", "id3v1Frame"},
+        {"id3v1Boxes(0)", "QLineEdit", "", "id3v1Frame"},
+        {"id3v1Boxes(1)", "QLineEdit", "", "id3v1Frame"},
+        {"id3v1Boxes(2)", "QLineEdit", "", "id3v1Frame"},
+        {"id3v1Boxes(3)", "QLineEdit", "", "id3v1Frame"},
+        {"id3v1Boxes(4)", "QLineEdit", "", "id3v1Frame"},
+        {"id3v1Genre", "QComboBox", "Blues", "id3v1Frame"},
+        {"id3v2Check", "QCheckBox", "ID3v2标签", "id3v2Frame"},
+        {"id3v2Boxes(0)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(1)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(2)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(3)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(4)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(5)", "QPlainTextEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(6)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(7)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(8)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(9)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Boxes(10)", "QLineEdit", "", "id3v2Frame"},
+        {"id3v2Genre", "QComboBox", "", "id3v2Frame"},
+        {"updateButton", "QPushButton", "更新信息", "buttonFrame"},
+        {"undoButton", "QPushButton", "撤消更新", "buttonFrame"},
+        {"closeButton", "QPushButton", "关 闭", "buttonFrame"},
+        {"copyToId3v2Button", "QPushButton", "ID3v1复制到ID3v2", "buttonFrame"},
+        {"copyToId3v1Button", "QPushButton", "ID3v2复制到ID3v1", "buttonFrame"},
     };
     TagEditor form;
     for (const auto &c : controls) {
@@ -129,9 +129,9 @@ TEST_F(TagEditorTest, EveryControlHasItsNameTypeTextFrameAndFont)
     }
 
     // The members are the named controls.
-    EXPECT_EQ(form.Text2[5], form.findChild<QWidget *>(QStringLiteral("Text2(5)")));
-    EXPECT_EQ(form.Combo1, form.findChild<QWidget *>(QStringLiteral("Combo1")));
-    EXPECT_EQ(form.Command3, form.findChild<QWidget *>(QStringLiteral("Command3")));
+    EXPECT_EQ(form.id3v2Boxes[5], form.findChild<QWidget *>(QStringLiteral("id3v2Boxes(5)")));
+    EXPECT_EQ(form.id3v1Genre, form.findChild<QWidget *>(QStringLiteral("id3v1Genre")));
+    EXPECT_EQ(form.undoButton, form.findChild<QWidget *>(QStringLiteral("undoButton")));
 }
 
 TEST_F(TagEditorTest, PathBoxAndFramesSitWhereDesigned)
@@ -141,10 +141,10 @@ TEST_F(TagEditorTest, PathBoxAndFramesSitWhereDesigned)
         const char *name;
         QRect place;
     } places[] = {
-        {"Text4", twipsRect(60, 80, 7360, 240)},
-        {"Frame1", twipsRect(50, 360, 3615, 2055)},
-        {"Frame2", twipsRect(3720, 360, 3735, 3855)},
-        {"Frame3", twipsRect(50, 2490, 3615, 1725)},
+        {"pathBox", twipsRect(60, 80, 7360, 240)},
+        {"id3v1Frame", twipsRect(50, 360, 3615, 2055)},
+        {"id3v2Frame", twipsRect(3720, 360, 3735, 3855)},
+        {"buttonFrame", twipsRect(50, 2490, 3615, 1725)},
     };
     TagEditor form;
     for (const auto &p : places) {
@@ -179,12 +179,12 @@ TEST_F(TagEditorTest, EachFieldIsLabelledWithItsCaption)
         const char *field;
         const char *caption;
     } fields[] = {
-        {"Text1(0)", "标题"},   {"Text1(1)", "艺术家"}, {"Text1(2)", "专辑"},
-        {"Text1(3)", "年代"},   {"Combo1", "流派"},     {"Text1(4)", "注释"},
-        {"Text2(0)", "音轨 #"}, {"Text2(1)", "标题"},   {"Text2(2)", "艺术家"},
-        {"Text2(3)", "专辑"},   {"Text2(4)", "年代"},   {"Combo2", "流派"},
-        {"Text2(5)", "注释"},   {"Text2(6)", "作曲家"}, {"Text2(7)", "原创"},
-        {"Text2(8)", "版权"},   {"Text2(9)", "URL"},    {"Text2(10)", "编码者"},
+        {"id3v1Boxes(0)", "标题"},   {"id3v1Boxes(1)", "艺术家"}, {"id3v1Boxes(2)", "专辑"},
+        {"id3v1Boxes(3)", "年代"},   {"id3v1Genre", "流派"},      {"id3v1Boxes(4)", "注释"},
+        {"id3v2Boxes(0)", "音轨 #"}, {"id3v2Boxes(1)", "标题"},   {"id3v2Boxes(2)", "艺术家"},
+        {"id3v2Boxes(3)", "专辑"},   {"id3v2Boxes(4)", "年代"},   {"id3v2Genre", "流派"},
+        {"id3v2Boxes(5)", "注释"},   {"id3v2Boxes(6)", "作曲家"}, {"id3v2Boxes(7)", "原创"},
+        {"id3v2Boxes(8)", "版权"},   {"id3v2Boxes(9)", "URL"},    {"id3v2Boxes(10)", "编码者"},
     };
     TagEditor form;
     for (const auto &f : fields) {
@@ -197,7 +197,7 @@ TEST_F(TagEditorTest, EachFieldIsLabelledWithItsCaption)
 TEST_F(TagEditorTest, ControlsLieInsideTheirFrameAndDoNotOverlap)
 {
     TagEditor form;
-    const QList<QWidget *> containers = {&form, form.Frame1, form.Frame2, form.Frame3};
+    const QList<QWidget *> containers = {&form, form.id3v1Frame, form.id3v2Frame, form.buttonFrame};
     for (const QWidget *container : containers) {
         const QList<QWidget *> children =
             container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -220,38 +220,38 @@ TEST_F(TagEditorTest, DesignValuesOfTheBoxes)
 
     // Genres are chosen from the list only; the ID3v1 box holds the list from the start,
     // the ID3v2 box gets it when a file is loaded.
-    EXPECT_FALSE(form.Combo1->isEditable());
-    ASSERT_EQ(form.Combo1->count(), 148);
-    EXPECT_EQ(form.Combo1->currentIndex(), 0);
-    EXPECT_EQ(form.Combo1->itemText(0), QStringLiteral("Blues"));
-    EXPECT_EQ(form.Combo1->itemText(147), QStringLiteral("Synth Pop"));
-    EXPECT_FALSE(form.Combo2->isEditable());
-    EXPECT_EQ(form.Combo2->count(), 0);
+    EXPECT_FALSE(form.id3v1Genre->isEditable());
+    ASSERT_EQ(form.id3v1Genre->count(), 148);
+    EXPECT_EQ(form.id3v1Genre->currentIndex(), 0);
+    EXPECT_EQ(form.id3v1Genre->itemText(0), QStringLiteral("Blues"));
+    EXPECT_EQ(form.id3v1Genre->itemText(147), QStringLiteral("Synth Pop"));
+    EXPECT_FALSE(form.id3v2Genre->isEditable());
+    EXPECT_EQ(form.id3v2Genre->count(), 0);
 
-    const auto *track = qobject_cast<QLineEdit *>(form.Text2[0]);
-    const auto *year = qobject_cast<QLineEdit *>(form.Text2[4]);
+    const auto *track = qobject_cast<QLineEdit *>(form.id3v2Boxes[0]);
+    const auto *year = qobject_cast<QLineEdit *>(form.id3v2Boxes[4]);
     ASSERT_TRUE(track && year);
     EXPECT_EQ(track->maxLength(), 3);
     EXPECT_EQ(year->maxLength(), 4);
-    EXPECT_LT(form.Text1[3]->width(), form.Text1[0]->width()) << "the year box is narrow";
+    EXPECT_LT(form.id3v1Boxes[3]->width(), form.id3v1Boxes[0]->width()) << "the year box is narrow";
 
-    const auto *comment = qobject_cast<QPlainTextEdit *>(form.Text2[5]);
+    const auto *comment = qobject_cast<QPlainTextEdit *>(form.id3v2Boxes[5]);
     ASSERT_NE(comment, nullptr);
     EXPECT_NE(comment->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_GT(comment->height(), form.Text2[6]->height()) << "the comment has several lines";
+    EXPECT_GT(comment->height(), form.id3v2Boxes[6]->height()) << "the comment has several lines";
 
-    EXPECT_TRUE(form.Text4->isReadOnly());
-    EXPECT_EQ(form.Text4->palette().color(QPalette::Base),
-              form.Text4->palette().color(QPalette::Button));
+    EXPECT_TRUE(form.pathBox->isReadOnly());
+    EXPECT_EQ(form.pathBox->palette().color(QPalette::Base),
+              form.pathBox->palette().color(QPalette::Button));
 
-    EXPECT_TRUE(form.Text3->text().startsWith(QStringLiteral(" 版本：Zirbel 1.0.0")));
-    EXPECT_GT(form.Text3->text().size(), QStringLiteral(" 版本：Zirbel 1.0.0").size())
+    EXPECT_TRUE(form.versionLine->text().startsWith(QStringLiteral(" 版本：Zirbel 1.0.0")));
+    EXPECT_GT(form.versionLine->text().size(), QStringLiteral(" 版本：Zirbel 1.0.0").size())
         << "an author credit follows the version";
-    EXPECT_EQ(form.Text3->maxLength(), form.Text3->text().size());
-    EXPECT_TRUE(form.Text3->isReadOnly());
-    EXPECT_FALSE(form.Text3->hasFrame());
-    EXPECT_EQ(form.Text3->palette().color(QPalette::Base),
-              form.Text3->palette().color(QPalette::Button));
+    EXPECT_EQ(form.versionLine->maxLength(), form.versionLine->text().size());
+    EXPECT_TRUE(form.versionLine->isReadOnly());
+    EXPECT_FALSE(form.versionLine->hasFrame());
+    EXPECT_EQ(form.versionLine->palette().color(QPalette::Base),
+              form.versionLine->palette().color(QPalette::Button));
 }
 
 } // namespace

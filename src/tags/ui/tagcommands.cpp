@@ -26,54 +26,54 @@ TagCommands::~TagCommands() = default;
 
 void TagCommands::connectItems(const QObject &tree)
 {
-    menus::onItem(&tree, QStringLiteral("musicinfo"), this, [this] { musicinfo(); });
+    menus::onItem(&tree, QStringLiteral("musicinfo"), this, [this] { openForCurrent(); });
 }
 
-TagEditor &TagCommands::form5()
+TagEditor &TagCommands::editor()
 {
-    if (m_form5)
-        return *m_form5;
-    m_form5 = std::make_unique<TagEditor>();
-    TagEditor &form = *m_form5;
+    if (m_editor)
+        return *m_editor;
+    m_editor = std::make_unique<TagEditor>();
+    TagEditor &form = *m_editor;
     // The window carries its name as its X window role, which tools and tests find it by.
     form.setWindowRole(form.objectName());
-    connect(form.Command1, &QPushButton::clicked, this, &TagCommands::Command1);
-    connect(form.Command3, &QPushButton::clicked, this, &TagCommands::Command3);
-    connect(form.Command2, &QPushButton::clicked, this, &TagCommands::Command2);
-    connect(form.Command4, &QPushButton::clicked, this, &TagCommands::Command4);
-    connect(form.Command5, &QPushButton::clicked, this, &TagCommands::Command5);
+    connect(form.updateButton, &QPushButton::clicked, this, &TagCommands::update);
+    connect(form.undoButton, &QPushButton::clicked, this, &TagCommands::undo);
+    connect(form.closeButton, &QPushButton::clicked, this, &TagCommands::close);
+    connect(form.copyToId3v2Button, &QPushButton::clicked, this, &TagCommands::copyToId3v2);
+    connect(form.copyToId3v1Button, &QPushButton::clicked, this, &TagCommands::copyToId3v1);
     return form;
 }
 
-void TagCommands::musicinfo()
+void TagCommands::openForCurrent()
 {
     openFor(m_needs.currentMediaPath());
 }
 
 void TagCommands::openFor(const QString &path)
 {
-    form5().setTag(QStringLiteral("0"));
-    ShowID3(path);
+    editor().setOpenedFlag(QStringLiteral("0"));
+    showTags(path);
 }
 
-void TagCommands::ShowID3(const QString &path)
+void TagCommands::showTags(const QString &path)
 {
     if (m_needs.playlistEmpty())
         return;
     if (!isMp3Path(path)) {
         m_needs.stacking.modal([&] {
-            if (m_form5 && m_form5->isVisible())
-                m_form5->close();
+            if (m_editor && m_editor->isVisible())
+                m_editor->close();
             return QMessageBox::information(nullptr, QStringLiteral("Zirbel"),
                                             QStringLiteral("媒体文件路径：") + path);
         });
         return;
     }
-    TagEditor &form = form5();
+    TagEditor &form = editor();
 
-    form.Combo2->clear();
-    for (int i = 0; i < form.Combo1->count(); ++i)
-        form.Combo2->addItem(form.Combo1->itemText(i));
+    form.id3v2Genre->clear();
+    for (int i = 0; i < form.id3v1Genre->count(); ++i)
+        form.id3v2Genre->addItem(form.id3v1Genre->itemText(i));
 
     for (int i = 0; i <= Id3v1Write; ++i)
         m_v1[size_t(i)].clear();
@@ -82,28 +82,28 @@ void TagCommands::ShowID3(const QString &path)
     ReadID3v1(path, m_v1);
     m_v2[Id3v2OldTagPosition] = QString::number(ReadID3v2(path, m_v2));
 
-    form.Text4->setMaxLength(std::max(1, int(path.size())));
-    form.Text4->setText(path);
-    form.Text4->setCursorPosition(0);
+    form.pathBox->setMaxLength(std::max(1, int(path.size())));
+    form.pathBox->setText(path);
+    form.pathBox->setCursorPosition(0);
     m_v2[Id3v2Path] = path;
 
-    form.Check1->setChecked(m_v1[Id3v1Found] == QLatin1String("1"));
+    form.id3v1Check->setChecked(m_v1[Id3v1Found] == QLatin1String("1"));
     form.applyBoxRule(1);
     for (int i = 0; i < 5; ++i)
-        form.Text1[size_t(i)]->setText(m_v1[size_t(i)]);
-    form.Combo1->setCurrentIndex(genreSelection(m_v1[Id3v1Genre]));
+        form.id3v1Boxes[size_t(i)]->setText(m_v1[size_t(i)]);
+    form.id3v1Genre->setCurrentIndex(genreSelection(m_v1[Id3v1Genre]));
 
-    form.Check2->setChecked(m_v2[Id3v2Found] == QLatin1String("1"));
+    form.id3v2Check->setChecked(m_v2[Id3v2Found] == QLatin1String("1"));
     form.applyBoxRule(2);
     for (int i = 0; i < 11; ++i)
-        form.setText2(i, m_v2[size_t(i)]);
-    form.Combo2->setCurrentIndex(genreSelection(m_v2[Id3v2Genre]));
+        form.setId3v2Text(i, m_v2[size_t(i)]);
+    form.id3v2Genre->setCurrentIndex(genreSelection(m_v2[Id3v2Genre]));
 
     // The values of the opening are kept once per opening: reloads after an update or an
     // undo leave them as they were.
-    if (form.tag() == QLatin1String("0")) {
+    if (form.openedFlag() == QLatin1String("0")) {
         m_snapshot = TagSnapshot{m_v1, m_v2, readId3v2Tag(path)};
-        form.setTag(QStringLiteral("1"));
+        form.setOpenedFlag(QStringLiteral("1"));
     }
 
     form.show();
@@ -113,17 +113,17 @@ void TagCommands::ShowID3(const QString &path)
 
 EditorValues TagCommands::values() const
 {
-    const TagEditor &form = *m_form5;
+    const TagEditor &form = *m_editor;
     EditorValues values;
-    values.v1Ticked = form.Check1->isChecked();
+    values.v1Ticked = form.id3v1Check->isChecked();
     for (int i = 0; i < 5; ++i)
-        values.v1Texts[size_t(i)] = form.Text1[size_t(i)]->text();
-    values.v1Genre = form.Combo1->currentIndex();
-    values.v2Ticked = form.Check2->isChecked();
+        values.v1Texts[size_t(i)] = form.id3v1Boxes[size_t(i)]->text();
+    values.v1Genre = form.id3v1Genre->currentIndex();
+    values.v2Ticked = form.id3v2Check->isChecked();
     for (int i = 0; i < 11; ++i)
-        values.v2Texts[size_t(i)] = form.text2(i);
-    values.v2Genre = form.Combo2->currentIndex();
-    values.v2GenreName = form.Combo2->currentText();
+        values.v2Texts[size_t(i)] = form.id3v2Text(i);
+    values.v2Genre = form.id3v2Genre->currentIndex();
+    values.v2GenreName = form.id3v2Genre->currentText();
     return values;
 }
 
@@ -138,7 +138,7 @@ bool TagCommands::write(const QString &path, const QByteArray *baseTag)
             m_needs.stacking.modal([this] {
                 QMessageBox box(QMessageBox::Critical, QStringLiteral("Zirbel"),
                                 QString::fromUtf8(kWriteId3FailedMessage), QMessageBox::Ok,
-                                m_form5.get());
+                                m_editor.get());
                 // The role names the box for window-system tools and tests.
                 box.setWindowRole(QStringLiteral("TagWriteFailed"));
                 return box.exec();
@@ -147,55 +147,55 @@ bool TagCommands::write(const QString &path, const QByteArray *baseTag)
         baseTag);
 }
 
-void TagCommands::Command1()
+void TagCommands::update()
 {
-    if (!m_form5)
+    if (!m_editor)
         return;
     fieldsForUpdate(values(), m_v1, m_v2);
     const QString path = m_v2[Id3v2Path];
     if (write(path))
-        ShowID3(path);
+        showTags(path);
 }
 
-void TagCommands::Command3()
+void TagCommands::undo()
 {
-    if (!m_form5 || m_snapshot.v2[Id3v2Path].isEmpty())
+    if (!m_editor || m_snapshot.v2[Id3v2Path].isEmpty())
         return;
-    const QComboBox &genres = *m_form5->Combo2;
+    const QComboBox &genres = *m_editor->id3v2Genre;
     fieldsForUndo(
         m_snapshot, [&genres](int i) { return genres.itemText(i); }, m_v1, m_v2);
     // The tag of the opening, so that its other frames come back with its values.
     const QString path = m_snapshot.v2[Id3v2Path];
     if (write(path, &m_snapshot.v2Tag))
-        ShowID3(path);
+        showTags(path);
 }
 
-void TagCommands::Command2()
+void TagCommands::close()
 {
-    if (m_form5)
-        m_form5->close();
+    if (m_editor)
+        m_editor->close();
 }
 
-void TagCommands::Command4()
+void TagCommands::copyToId3v2()
 {
-    if (!m_form5 || !m_form5->Check1->isChecked())
+    if (!m_editor || !m_editor->id3v1Check->isChecked())
         return;
-    TagEditor &form = *m_form5;
-    form.Check2->setChecked(true);
+    TagEditor &form = *m_editor;
+    form.id3v2Check->setChecked(true);
     for (int i = 0; i < 5; ++i)
-        form.setText2(i + 1, form.Text1[size_t(i)]->text());
-    form.Combo2->setCurrentIndex(form.Combo1->currentIndex());
+        form.setId3v2Text(i + 1, form.id3v1Boxes[size_t(i)]->text());
+    form.id3v2Genre->setCurrentIndex(form.id3v1Genre->currentIndex());
 }
 
-void TagCommands::Command5()
+void TagCommands::copyToId3v1()
 {
-    if (!m_form5 || !m_form5->Check2->isChecked())
+    if (!m_editor || !m_editor->id3v2Check->isChecked())
         return;
-    TagEditor &form = *m_form5;
-    form.Check1->setChecked(true);
+    TagEditor &form = *m_editor;
+    form.id3v1Check->setChecked(true);
     for (int i = 0; i < 5; ++i)
-        form.Text1[size_t(i)]->setText(form.text2(i + 1));
-    form.Combo1->setCurrentIndex(form.Combo2->currentIndex());
+        form.id3v1Boxes[size_t(i)]->setText(form.id3v2Text(i + 1));
+    form.id3v1Genre->setCurrentIndex(form.id3v2Genre->currentIndex());
 }
 
 } // namespace zirbel

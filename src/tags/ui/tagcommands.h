@@ -19,7 +19,7 @@ class Stacking;
 } // namespace windowing
 
 // The tag editor's commands: opening it for a medium (musicinfo of the video window's menu,
-// and the playlist window's command of the same caption for its caret entry), ShowID3, and
+// and the playlist window's command of the same caption for its caret entry), showTags, and
 // its buttons: Update, Undo, the two copies and Close. The dialog is made the first time a
 // command needs it and then lives, hidden or shown, until the player ends. The field arrays
 // through which the dialog and the tag formats exchange values live here, from one opening
@@ -46,26 +46,26 @@ public:
     // Connects musicinfo of the video window's menu tree held by tree.
     void connectItems(const QObject &tree);
 
-    // The tag editor Form5, made on the first call.
-    TagEditor &form5();
+    // The tag editor, made on the first call.
+    TagEditor &editor();
     // The dialog if it has been made.
-    TagEditor *existing() const { return m_form5.get(); }
+    TagEditor *existing() const { return m_editor.get(); }
 
-    // musicinfo: the editor for the current medium.
-    void musicinfo();
-    // The opening command for any file: a fresh opening (opened flag "0"), then ShowID3.
+    // The editor for the current medium (the video window's musicinfo).
+    void openForCurrent();
+    // The opening command for any file: a fresh opening (opened flag "0"), then showTags.
     void openFor(const QString &path);
 
     // Loads the tags of the file at path into the dialog and shows it. Nothing happens
     // while the playlist is empty; a file that is not an MP3 closes the dialog and is
     // named in a message instead.
-    void ShowID3(const QString &path);
+    void showTags(const QString &path);
 
-    void Command1(); // update: the boxes written to the file
-    void Command3(); // undo update: the values of the opening written back
-    void Command2(); // close
-    void Command4(); // copy ID3v1 to ID3v2
-    void Command5(); // copy ID3v2 to ID3v1
+    void update(); // the boxes written to the file
+    void undo();   // the values of the opening written back
+    void close();
+    void copyToId3v2();
+    void copyToId3v1();
 
     // The values taken at the opening.
     const tags::TagSnapshot &snapshot() const { return m_snapshot; }
@@ -75,7 +75,7 @@ private:
     tags::EditorValues values() const;
 
     Needs m_needs;
-    std::unique_ptr<TagEditor> m_form5;
+    std::unique_ptr<TagEditor> m_editor;
     tags::Id3v1Fields m_v1;
     tags::Id3v2Fields m_v2;
     tags::TagSnapshot m_snapshot;

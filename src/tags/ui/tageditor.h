@@ -15,9 +15,9 @@ class QPushButton;
 
 namespace zirbel {
 
-// The tag editor Form5: the ID3v1 tag of one MP3 file on the left, its ID3v2 tag on the
+// The tag editor: the ID3v1 tag of one MP3 file on the left, its ID3v2 tag on the
 // right, the path across the top and the buttons below the ID3v1 side. Controls sit at
-// their design places and carry their design values; the dynamic property "Tag" holds the
+// their design places and carry their design values; the dynamic property "openedFlag" holds the
 // opened flag, "0" at creation.
 class TagEditor : public QWidget
 {
@@ -31,43 +31,43 @@ public:
     void applyBoxRule(int side);
 
     // The text of ID3v2 box i, whichever kind of box it is.
-    QString text2(int i) const;
-    void setText2(int i, const QString &text);
+    QString id3v2Text(int i) const;
+    void setId3v2Text(int i, const QString &text);
 
     // The opened flag: "0" from creation and after every close, "1" once the values of an
     // opening were taken.
-    QString tag() const;
-    void setTag(const QString &flag);
+    QString openedFlag() const;
+    void setOpenedFlag(const QString &flag);
 
-    QLineEdit *Text4; // the file's path, read-only
+    QLineEdit *pathBox; // the file's path, read-only
 
-    QGroupBox *Frame1; // "ID3v1"
-    QCheckBox *Check1;
+    QGroupBox *id3v1Frame; // "ID3v1"
+    QCheckBox *id3v1Check;
     // Title, artist, album, year (narrow), comment.
-    std::array<QLineEdit *, 5> Text1;
-    QComboBox *Combo1; // filled with the genre list, "Blues" shown
+    std::array<QLineEdit *, 5> id3v1Boxes;
+    QComboBox *id3v1Genre; // filled with the genre list, "Blues" shown
     // The captions of the ID3v1 side, in the order title, artist, album, year, genre,
     // comment.
-    std::array<QLabel *, 6> Label1;
+    std::array<QLabel *, 6> id3v1Captions;
 
-    QGroupBox *Frame2; // "ID3v2"
-    QCheckBox *Check2;
+    QGroupBox *id3v2Frame; // "ID3v2"
+    QCheckBox *id3v2Check;
     // Track, title, artist, album, year, comment, composer, first performer, rights
-    // notice, URL, encoded by. Text2[5], the comment, is a QPlainTextEdit of several lines
+    // notice, URL, encoded by. id3v2Boxes[5], the comment, is a QPlainTextEdit of several lines
     // with a vertical scroll bar; the others are QLineEdit.
-    std::array<QWidget *, 11> Text2;
-    QComboBox *Combo2; // empty until a file is loaded
+    std::array<QWidget *, 11> id3v2Boxes;
+    QComboBox *id3v2Genre; // empty until a file is loaded
     // The captions of the ID3v2 side: track, title, artist, album, year, genre, comment,
     // composer, first performer, rights notice, URL, encoded by.
-    std::array<QLabel *, 12> Label2;
+    std::array<QLabel *, 12> id3v2Captions;
 
-    QGroupBox *Frame3;     // the buttons and the status line
-    QPushButton *Command1; // update
-    QPushButton *Command3; // undo update
-    QPushButton *Command2; // close
-    QPushButton *Command4; // copy ID3v1 to ID3v2
-    QPushButton *Command5; // copy ID3v2 to ID3v1
-    QLineEdit *Text3;      // the version line
+    QGroupBox *buttonFrame; // the buttons and the status line
+    QPushButton *updateButton;
+    QPushButton *undoButton;
+    QPushButton *closeButton;
+    QPushButton *copyToId3v2Button;
+    QPushButton *copyToId3v1Button;
+    QLineEdit *versionLine; // the version line
 
 protected:
     // A close, by the close button or the window's frame, forgets the opening.

@@ -63,7 +63,7 @@ void BM_RebuildAndPaint32767(benchmark::State &state)
         s.window.selectEntry(s.model.currentIndex());
         s.window.repaint();
     }
-    if (s.window.List1->count() != PlaylistModel::kMaxEntries)
+    if (s.window.displayList->count() != PlaylistModel::kMaxEntries)
         state.SkipWithError("the list does not show every entry");
 }
 BENCHMARK(BM_RebuildAndPaint32767)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -78,7 +78,7 @@ void BM_FillListOnly32767(benchmark::State &state)
         emit s.model.displayRebuilt();
         s.window.repaint();
     }
-    if (s.window.List1->count() != PlaylistModel::kMaxEntries)
+    if (s.window.displayList->count() != PlaylistModel::kMaxEntries)
         state.SkipWithError("the list does not show every entry");
 }
 BENCHMARK(BM_FillListOnly32767)->Unit(benchmark::kMillisecond)->UseRealTime();

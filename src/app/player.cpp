@@ -221,10 +221,10 @@ Player::Player(platform::FileLocations files, QString commandLine)
         },
         [this](int mode) { m_playback->choosePlayMode(mode); },
         [this](int label) { m_displays->labelClicked(label); },
-        [this] { return m_form4 && m_form4->tag != QLatin1String("0"); },
+        [this] { return m_form4 && m_form4->menuShownFlag != QLatin1String("0"); },
         [this] {
             if (m_form4)
-                m_form4->tag = QStringLiteral("0");
+                m_form4->menuShownFlag = QStringLiteral("0");
         },
         [this] { return m_settings->autoHide(); }, [this] { return m_settings->autoHideStrip(); },
         *m_form2->Timer2, [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
@@ -353,7 +353,7 @@ void Player::buildStacking()
                      }});
     m_stacking->add({[this] { return m_form4.get(); },
                      [checked] {
-                         return checked(QStringLiteral("ListonTop"));
+                         return checked(QStringLiteral("listOnTop"));
                      }});
     m_stacking->add({[this]() -> QWidget * { return m_lyrics->existing(); },
                      [this] {
@@ -404,7 +404,7 @@ void Player::buildPopupMenus()
         [this] { return m_settings->entriesPerColumn(); },
         [this] { return m_settings->numberListMenuColumns(); },
         // The menu-shown flag lives in the playlist window's tag.
-        [this] { form4().tag = QStringLiteral("1"); },
+        [this] { form4().menuShownFlag = QStringLiteral("1"); },
         [this](int i) {
             m_playback->playItem(i);
         }});
@@ -434,8 +434,8 @@ PlaylistWindow &Player::form4()
     prepareWindow(*m_form4);
     m_playlistCommands->attach(*m_form4);
     m_mediaFiles->attach(*m_form4);
-    m_keys->watch(m_form4->List1, m_form4.get());
-    m_keys->watch(m_form4->Picture1, m_form4.get());
+    m_keys->watch(m_form4->displayList, m_form4.get());
+    m_keys->watch(m_form4->statusStrip, m_form4.get());
     return *m_form4;
 }
 

@@ -484,7 +484,7 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
 
     // The playlist window from the command menu.
     ASSERT_TRUE(chooseCommand(*main, QStringLiteral("editlist")));
-    const auto window = player.waitForWindow(QStringLiteral("Form4"));
+    const auto window = player.waitForWindow(QStringLiteral("playlistWindow"));
     ASSERT_TRUE(window.has_value()) << "the playlist window shows";
     EXPECT_EQ(windowName(*window), QStringLiteral("Zirbel_MusicList"));
     QThread::msleep(800);
@@ -528,9 +528,9 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     QThread::msleep(300);
     ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("3")}));
     ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
-    ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("playlistMenu"), 5000).has_value());
     ASSERT_TRUE(
-        pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("DelselectMusic"))));
+        pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("removeSelected"))));
     QThread::msleep(800);
     keepScreenshot(windowImage(*window), QStringLiteral("playlist-after-remove"));
     EXPECT_TRUE(waitUntil([&] { return playing(player.pid()); }));

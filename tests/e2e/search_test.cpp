@@ -86,7 +86,7 @@ protected:
     {
         if (!chooseCommand(main, QStringLiteral("editlist")))
             return std::nullopt;
-        return player.waitForWindow(QStringLiteral("Form4"));
+        return player.waitForWindow(QStringLiteral("playlistWindow"));
     }
 
     // An item of the playlist window's menu for its first entry, opened by a right click on
@@ -94,7 +94,7 @@ protected:
     static bool firstEntryMenu(PlayerProcess &player, const QString &playlist, const char *item)
     {
         return clickAt(playlist, QPoint(40, 6), 3) &&
-               player.waitForWindow(QStringLiteral("MusicList"), 5000) &&
+               player.waitForWindow(QStringLiteral("playlistMenu"), 5000) &&
                pressKeys(menuKeys(zirbel::menus::musicListMenu(), QLatin1String(item)));
     }
 
@@ -183,7 +183,7 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
     QThread::msleep(500);
     keepScreen(QStringLiteral("search-playlist-before"));
 
-    ASSERT_TRUE(firstEntryMenu(player, *playlist, "RnameMusic"));
+    ASSERT_TRUE(firstEntryMenu(player, *playlist, "renameMedia"));
     ASSERT_TRUE(answer(player, QStringLiteral("renamed")));
     const QString renamed = m_media.filePath(QStringLiteral("renamed.mp3"));
     EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(renamed); }));
@@ -192,7 +192,7 @@ TEST_F(SearchEndToEnd, RenamingAndDeletingFromThePlaylistWindow)
         << windowName(*main).toStdString();
     EXPECT_TRUE(playing(player.pid())) << "the renamed medium plays on";
 
-    ASSERT_TRUE(firstEntryMenu(player, *playlist, "DeleMusic"));
+    ASSERT_TRUE(firstEntryMenu(player, *playlist, "deleteMedia"));
     const auto question = player.waitForWindow(QStringLiteral("MsgBox"));
     ASSERT_TRUE(question.has_value());
     QThread::msleep(200);

@@ -379,7 +379,7 @@ TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked
     ASSERT_TRUE(waitForPlaying(player.pid()));
 
     ASSERT_TRUE(chooseCommand(*main, QStringLiteral("editlist")));
-    const auto playlist = player.waitForWindow(QStringLiteral("Form4"));
+    const auto playlist = player.waitForWindow(QStringLiteral("playlistWindow"));
     ASSERT_TRUE(playlist.has_value()) << "the playlist window did not open";
     QThread::msleep(300);
 
@@ -388,8 +388,8 @@ TEST_F(TagEditorEndToEnd, ThePlaylistWindowOpensTheEditorForTheEntryRightClicked
     ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22)));
     QThread::msleep(300);
     ASSERT_TRUE(clickAt(*playlist, QPoint(40, 22), 3));
-    ASSERT_TRUE(player.waitForWindow(QStringLiteral("MusicList"), 5000).has_value());
-    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("MusicinFos"))));
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("playlistMenu"), 5000).has_value());
+    ASSERT_TRUE(pressKeys(menuKeys(zirbel::menus::musicListMenu(), QStringLiteral("entryTags"))));
     const auto editor = player.waitForWindow(QStringLiteral("tagEditor"));
     ASSERT_TRUE(editor.has_value()) << "the tag editor did not open from the playlist window";
     QThread::msleep(300);

@@ -100,7 +100,7 @@ protected:
     {
         return m_dir.path() + QLatin1Char('/') + QString::fromUtf8(relative);
     }
-    void caretAt(int entry) { m_window.List1->setCurrentRow(entry); }
+    void caretAt(int entry) { m_window.displayList->setCurrentRow(entry); }
 
     QTemporaryDir m_dir;
     QByteArray m_home;
@@ -142,7 +142,7 @@ TEST_F(MediaFileCommandsTest, DeletingAsksThenMovesTheFileToTheTrashAndRenumbers
     EXPECT_TRUE(info.contains("\nDeletionDate=")) << info.toStdString();
     EXPECT_EQ(m_list.display(),
               (QStringList{QStringLiteral("1. b.mp3"), QStringLiteral("2. c.mp3")}));
-    EXPECT_EQ(m_window.List1->count(), 2);
+    EXPECT_EQ(m_window.displayList->count(), 2);
     EXPECT_EQ(m_list.currentPath(), at("b.mp3"));
     EXPECT_TRUE(m_calls.isEmpty());
 

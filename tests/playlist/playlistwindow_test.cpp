@@ -39,29 +39,29 @@ protected:
 TEST_F(PlaylistWindowTest, PopupOffersTheListCommandsInOrder)
 {
     const std::vector<test::ExpectedItem> expected = {
-        {"MusicPlay", "播放", false},
-        {"MusicinFos", "媒体文件信息", false},
+        {"playEntry", "播放", false},
+        {"entryTags", "媒体文件信息", false},
         {"m1", "-", false},
-        {"AddMusic", "添加媒体文件", false},
-        {"AddMusicDir", "添加媒体文件目录", false},
+        {"addMedia", "添加媒体文件", false},
+        {"addMediaFolder", "添加媒体文件目录", false},
         {"m2", "-", false},
-        {"SaveMusics", "媒体文件另存为", false},
-        {"RnameMusic", "重命名", false},
-        {"DeleMusic", "删除媒体文件", false},
-        {"SaveLists", "媒体文件列表另存为", false},
+        {"saveMediaAs", "媒体文件另存为", false},
+        {"renameMedia", "重命名", false},
+        {"deleteMedia", "删除媒体文件", false},
+        {"saveListAs", "媒体文件列表另存为", false},
         {"m3", "-", false},
-        {"DelselectMusic", "从列表中移除已选定媒体文件", false},
-        {"DelnoSelectMusic", "从列表中移除未选媒体文件", false},
-        {"ClearLists", "清空媒体文件列表", false},
+        {"removeSelected", "从列表中移除已选定媒体文件", false},
+        {"removeUnselected", "从列表中移除未选媒体文件", false},
+        {"clearList", "清空媒体文件列表", false},
         {"m4", "-", false},
-        {"ListonTop", "列表总在最顶层", true},
-        {"CloseList", "关闭列表", false},
+        {"listOnTop", "列表总在最顶层", true},
+        {"closeList", "关闭列表", false},
     };
     playlist::PlaylistModel model;
     const PlaylistWindow window(model);
-    const QMenu *menu = window.MusicList;
+    const QMenu *menu = window.popupMenu;
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->objectName(), QStringLiteral("MusicList"));
+    EXPECT_EQ(menu->objectName(), QStringLiteral("playlistMenu"));
     EXPECT_EQ(menu->title(), QStringLiteral("MusicList"));
     EXPECT_EQ(menu->parent(), &window);
 
@@ -72,11 +72,11 @@ TEST_F(PlaylistWindowTest, WindowIsCreatedHiddenAsDesigned)
 {
     playlist::PlaylistModel model;
     const PlaylistWindow window(model);
-    EXPECT_EQ(window.objectName(), QStringLiteral("Form4"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("playlistWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zirbel_MusicList"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.acceptDrops());
-    EXPECT_EQ(window.tag, QStringLiteral("0")) << "the menu-shown flag starts cleared";
+    EXPECT_EQ(window.menuShownFlag, QStringLiteral("0")) << "the menu-shown flag starts cleared";
 
     // Left 4065, top 630, 3855 x 4875 twips at 15 twips per pixel.
     EXPECT_EQ(window.pos(), QPoint(271, 42));
@@ -98,12 +98,12 @@ TEST_F(PlaylistWindowTest, ControlsExistWithTheirDesignValues)
     PlaylistWindow window(model);
     window.show();
 
-    ASSERT_NE(window.List1, nullptr);
-    ASSERT_NE(window.Picture1, nullptr);
-    EXPECT_EQ(window.List1->objectName(), QStringLiteral("List1"));
-    EXPECT_EQ(window.Picture1->objectName(), QStringLiteral("Picture1"));
-    EXPECT_EQ(window.findChild<QListWidget *>(QStringLiteral("List1")), window.List1);
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Picture1")), window.Picture1);
+    ASSERT_NE(window.displayList, nullptr);
+    ASSERT_NE(window.statusStrip, nullptr);
+    EXPECT_EQ(window.displayList->objectName(), QStringLiteral("displayList"));
+    EXPECT_EQ(window.statusStrip->objectName(), QStringLiteral("statusStrip"));
+    EXPECT_EQ(window.findChild<QListWidget *>(QStringLiteral("displayList")), window.displayList);
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("statusStrip")), window.statusStrip);
 
     // Every control, whatever it is, shows 9-point SimSun; the popup menu does not count.
     for (const QWidget *control : window.findChildren<QWidget *>()) {
@@ -114,7 +114,7 @@ TEST_F(PlaylistWindowTest, ControlsExistWithTheirDesignValues)
         EXPECT_EQ(control->font().pointSize(), 9) << control->objectName().toStdString();
     }
 
-    const QListWidget *list = window.List1;
+    const QListWidget *list = window.displayList;
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->count(), 0) << "filled when the window is first shown with a playlist";
     EXPECT_EQ(list->palette().color(QPalette::Base), QColor(128, 64, 64));
@@ -122,7 +122,7 @@ TEST_F(PlaylistWindowTest, ControlsExistWithTheirDesignValues)
     // A click toggles one entry's selection and leaves the others as they are.
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::MultiSelection);
 
-    const QLabel *strip = window.Picture1;
+    const QLabel *strip = window.statusStrip;
     EXPECT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->frameShape(), QFrame::NoFrame);
     EXPECT_TRUE(strip->text().startsWith(QLatin1Char(' '))) << "the contact line";
@@ -152,8 +152,8 @@ TEST_F(PlaylistWindowTest, ListAndStripFollowTheClientArea)
     window.show();
     for (const Case &c : cases) {
         window.resize(c.client);
-        EXPECT_EQ(window.List1->geometry(), c.list) << c.what;
-        EXPECT_EQ(window.Picture1->geometry(), c.strip) << c.what;
+        EXPECT_EQ(window.displayList->geometry(), c.list) << c.what;
+        EXPECT_EQ(window.statusStrip->geometry(), c.strip) << c.what;
     }
 }
 
@@ -178,12 +178,12 @@ protected:
     // The point in the list's viewport at the middle of entry n (1-based).
     QPoint entry(int n) const
     {
-        return m_window.List1->visualItemRect(m_window.List1->item(n - 1)).center();
+        return m_window.displayList->visualItemRect(m_window.displayList->item(n - 1)).center();
     }
     void send(QEvent::Type type, int n, Qt::MouseButton button, Qt::MouseButtons held,
               Qt::KeyboardModifiers keys = {})
     {
-        QWidget *viewport = m_window.List1->viewport();
+        QWidget *viewport = m_window.displayList->viewport();
         const QPoint at = entry(n);
         QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, keys);
         QApplication::sendEvent(viewport, &event);
@@ -220,7 +220,7 @@ protected:
         for (int i = 0; i < m_model.count(); ++i) {
             const QString name = m_model.path(i).section(QLatin1Char('/'), -1);
             numbers.push_back(name.mid(1, name.indexOf(QLatin1Char('.')) - 1).toInt());
-            EXPECT_EQ(m_window.List1->item(i)->text(),
+            EXPECT_EQ(m_window.displayList->item(i)->text(),
                       QStringLiteral("%1. %2").arg(i + 1).arg(name));
         }
         return numbers;
@@ -244,7 +244,7 @@ TEST_F(PlaylistWindowList, PlainShiftAndCtrlClicksSelectByTheListsRules)
     EXPECT_EQ(selected(), (std::vector<int>{4, 6, 7})) << "Ctrl toggles one entry";
     click(2, Qt::ShiftModifier);
     EXPECT_EQ(selected(), (std::vector<int>{2, 3, 4, 6, 7})) << "upwards from the anchor too";
-    EXPECT_EQ(m_window.Picture1->text(), QLatin1Char(' ') + m_model.path(1))
+    EXPECT_EQ(m_window.statusStrip->text(), QLatin1Char(' ') + m_model.path(1))
         << "the strip shows the clicked entry's path";
 }
 
@@ -276,12 +276,12 @@ TEST_F(PlaylistWindowList, ARightClickSelectsWithoutMovingTheCaretAndOpensTheMen
     click(7, {}, Qt::RightButton);
     EXPECT_EQ(selected(), (std::vector<int>{7}));
     EXPECT_EQ(m_window.caret(), 2) << "single-entry commands still act on entry 3";
-    EXPECT_TRUE(m_window.MusicList->isVisible());
-    m_window.MusicList->hide();
+    EXPECT_TRUE(m_window.popupMenu->isVisible());
+    m_window.popupMenu->hide();
 
     click(5, Qt::ControlModifier, Qt::RightButton);
     EXPECT_EQ(selected(), (std::vector<int>{5, 7})) << "Ctrl adds the entry";
-    m_window.MusicList->hide();
+    m_window.popupMenu->hide();
 }
 
 TEST_F(PlaylistWindowList, DoubleClickPlaysTheCaretEntryAndTheCloseBoxOnlyHides)
@@ -295,7 +295,7 @@ TEST_F(PlaylistWindowList, DoubleClickPlaysTheCaretEntryAndTheCloseBoxOnlyHides)
 
     EXPECT_FALSE(m_window.close());
     EXPECT_TRUE(m_window.isHidden());
-    EXPECT_EQ(m_window.List1->count(), 8);
+    EXPECT_EQ(m_window.displayList->count(), 8);
 }
 
 TEST_F(PlaylistWindowList, FilesDroppedOnTheListGoToTheEntryUnderThePointer)
@@ -310,7 +310,7 @@ TEST_F(PlaylistWindowList, FilesDroppedOnTheListGoToTheEntryUnderThePointer)
                      "\r\nfile://" + QUrl::toPercentEncoding(m_dir.path(), "/") +
                      "/\r\nhttps://example.invalid/x.mp3\r\n");
     // Entered over entry 1, dropped on entry 3.
-    QWidget *viewport = m_window.List1->viewport();
+    QWidget *viewport = m_window.displayList->viewport();
     QDragEnterEvent enter(entry(1), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &enter);
     ASSERT_TRUE(enter.isAccepted());

@@ -9,7 +9,7 @@
 #include <span>
 
 // The player's menus walked with the keys as a person does, an item chosen by its name
-// ("editlist", "showlyric", "RnameMusic"), the way there read from the menu's design table.
+// ("editlist", "showlyric", "renameMedia"), the way there read from the menu's design table.
 namespace zirbel::test {
 
 // The keys that choose the item in an open menu with nothing selected yet: Up from the

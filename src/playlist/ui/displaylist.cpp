@@ -29,7 +29,7 @@ void DisplayList::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         QListWidget::mousePressEvent(event);
-    emit MouseDown(event->button(), event->modifiers());
+    emit mousePressed(event->button(), event->modifiers());
 }
 
 void DisplayList::mouseMoveEvent(QMouseEvent *event)
@@ -49,14 +49,14 @@ void DisplayList::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         QListWidget::mouseReleaseEvent(event);
-    emit MouseUp(event->button(), event->modifiers());
+    emit mouseReleased(event->button(), event->modifiers());
 }
 
 void DisplayList::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double click neither toggles nor moves anything.
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit entryDoubleClicked();
 }
 
 void DisplayList::dragEnterEvent(QDragEnterEvent *event)

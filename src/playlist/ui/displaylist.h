@@ -19,10 +19,10 @@ public:
     explicit DisplayList(QWidget *parent = nullptr);
 
 signals:
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void hoverMoved(int index);
-    void DblClick();
+    void entryDoubleClicked();
     void dropped(QDropEvent *event);
 
 protected:

@@ -41,10 +41,10 @@ void MediaFileCommands::connectItems(const QObject *owner)
 
 void MediaFileCommands::attach(PlaylistWindow &window)
 {
-    menus::onItem(&window, QStringLiteral("SaveMusics"), this,
+    menus::onItem(&window, QStringLiteral("saveMediaAs"), this,
                   [this, &window] { SaveMediaAs(window.caret()); });
-    menus::onItem(&window, QStringLiteral("DeleMusic"), this, [this] { DeleteMediaFile(); });
-    menus::onItem(&window, QStringLiteral("RnameMusic"), this, [this] { RenameMediaFile(); });
+    menus::onItem(&window, QStringLiteral("deleteMedia"), this, [this] { DeleteMediaFile(); });
+    menus::onItem(&window, QStringLiteral("renameMedia"), this, [this] { RenameMediaFile(); });
 }
 
 void MediaFileCommands::error(const QString &text)

@@ -20,9 +20,9 @@ namespace zirbel::playlist {
 class PlaylistModel;
 
 // The commands on the media file behind a playlist entry: SaveMediaAs (the video window's
-// savemusic for the current entry, the playlist window's SaveMusics for the caret entry),
-// DeleteMediaFile (DeleMusic: to the trash after a question) and RenameMediaFile
-// (RnameMusic). Deleting and renaming keep the lists and the current index in step.
+// savemusic for the current entry, the playlist window's saveMediaAs for the caret entry),
+// DeleteMediaFile (deleteMedia: to the trash after a question) and RenameMediaFile
+// (renameMedia). Deleting and renaming keep the lists and the current index in step.
 class MediaFileCommands : public QObject
 {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
 
     // Connects "savemusic" of the video window's menu held by owner.
     void connectItems(const QObject *owner);
-    // Connects the playlist window's SaveMusics, DeleMusic and RnameMusic.
+    // Connects the playlist window's saveMediaAs, deleteMedia and renameMedia.
     void attach(PlaylistWindow &window);
 
     void SaveMediaAs(int i);

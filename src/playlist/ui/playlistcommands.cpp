@@ -30,33 +30,33 @@ void PlaylistCommands::attach(PlaylistWindow &window)
         if (QAction *item = menus::findItem(&window, QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, command);
     };
-    onItem("MusicPlay", [this, &window] {
-        if (window.List1->count() > 0)
+    onItem("playEntry", [this, &window] {
+        if (window.displayList->count() > 0)
             m_needs.playItem(window.caret());
     });
-    onItem("MusicinFos", [this, &window] {
-        if (window.List1->count() > 0)
+    onItem("entryTags", [this, &window] {
+        if (window.displayList->count() > 0)
             emit mediaInfoRequested(m_needs.playlist.path(window.caret()));
     });
-    onItem("AddMusic", [this] {
+    onItem("addMedia", [this] {
         m_needs.addMedia.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     });
-    onItem("AddMusicDir", [this] { m_needs.addMedia.AddMediaFolder(AddFolder::Add); });
-    onItem("SaveLists", [this] { m_needs.SaveListAs(); });
-    onItem("DelselectMusic", [this] { RemoveByMark(true); });
-    onItem("DelnoSelectMusic", [this] { RemoveByMark(false); });
-    onItem("ClearLists", [this, &window] {
-        if (window.List1->count() > 0)
+    onItem("addMediaFolder", [this] { m_needs.addMedia.AddMediaFolder(AddFolder::Add); });
+    onItem("saveListAs", [this] { m_needs.SaveListAs(); });
+    onItem("removeSelected", [this] { RemoveByMark(true); });
+    onItem("removeUnselected", [this] { RemoveByMark(false); });
+    onItem("clearList", [this, &window] {
+        if (window.displayList->count() > 0)
             m_needs.ClearPlaylist();
     });
-    if (QAction *ontop = menus::findItem(&window, QStringLiteral("ListonTop"))) {
+    if (QAction *ontop = menus::findItem(&window, QStringLiteral("listOnTop"))) {
         // The item's check mark has already flipped when it triggers.
         connect(ontop, &QAction::triggered, this, [this, &window](bool checked) {
             windowing::setStaysOnTop(window, checked);
             m_needs.stacking.RestoreTopmost();
         });
     }
-    onItem("CloseList", [&window] { window.hide(); });
+    onItem("closeList", [&window] { window.hide(); });
 
     connect(&window, &PlaylistWindow::playRequested, this,
             [this](int entry) { m_needs.playItem(entry); });
@@ -65,7 +65,7 @@ void PlaylistCommands::attach(PlaylistWindow &window)
     });
     connect(&window, &PlaylistWindow::fileMenuRequested, this,
             [this](QPoint at) { m_needs.showFileMenu(at); });
-    connect(&window, &PlaylistWindow::toggleMainWindow, this,
+    connect(&window, &PlaylistWindow::toggleMainWindowRequested, this,
             [this] { m_needs.toggleMainWindow(); });
 }
 

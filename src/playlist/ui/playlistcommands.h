@@ -17,7 +17,7 @@ namespace zirbel::playlist {
 class AddMediaCommands;
 class PlaylistModel;
 
-// The playlist window's commands: showing it (editlist), its menu MusicList (play the
+// The playlist window's commands: showing it (editlist), its popup menu (play the
 // caret entry, add media, save and clear the list, remove by selection mark, always on
 // top, close) and what its list and strip ask for. The window is made the first time a
 // command needs it.
@@ -54,7 +54,7 @@ public:
     void RemoveByMark(bool mark);
 
 signals:
-    // MusicinFos: the tag editor for the caret entry's path.
+    // entryTags: the tag editor for the caret entry's path.
     void mediaInfoRequested(const QString &path);
 
 private:

@@ -49,7 +49,7 @@ PlaylistWindow::PlaylistWindow(playlist::PlaylistModel &playlist, QWidget *paren
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_playlist(playlist)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("playlistWindow"));
     setWindowTitle(QStringLiteral("Zirbel_MusicList"));
     setAcceptDrops(true);
     // Every control inherits 9-point SimSun; the popup menu is a window of its own and
@@ -58,37 +58,39 @@ PlaylistWindow::PlaylistWindow(playlist::PlaylistModel &playlist, QWidget *paren
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
 
-    List1 = new playlist::DisplayList(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    QPalette listPalette = List1->palette();
+    displayList = new playlist::DisplayList(this);
+    displayList->setObjectName(QStringLiteral("displayList"));
+    QPalette listPalette = displayList->palette();
     listPalette.setColor(QPalette::Base, QColor(128, 64, 64));
     listPalette.setColor(QPalette::Text, QColor(255, 255, 0));
-    List1->setPalette(listPalette);
+    displayList->setPalette(listPalette);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    statusStrip = new QLabel(this);
+    statusStrip->setObjectName(QStringLiteral("statusStrip"));
     // One line from the top-left corner; a path is shown as it is, never as markup.
-    Picture1->setTextFormat(Qt::PlainText);
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusStrip->setTextFormat(Qt::PlainText);
+    statusStrip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Character keys typed on the strip go to the player's key handler.
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->installEventFilter(this);
+    statusStrip->setFocusPolicy(Qt::StrongFocus);
+    statusStrip->installEventFilter(this);
 
-    MusicList = new QMenu(QStringLiteral("MusicList"), this);
-    MusicList->setObjectName(QStringLiteral("MusicList"));
+    popupMenu = new QMenu(QStringLiteral("MusicList"), this);
+    popupMenu->setObjectName(QStringLiteral("playlistMenu"));
     // Its X window role names the popup for window-system tools, as the windows' do.
-    MusicList->setWindowRole(MusicList->objectName());
-    menus::buildMenu(MusicList, menus::musicListMenu());
+    popupMenu->setWindowRole(popupMenu->objectName());
+    menus::buildMenu(popupMenu, menus::musicListMenu());
 
     m_drag = new WindowDrag(*this);
-    connect(List1, &playlist::DisplayList::MouseDown, this, &PlaylistWindow::listMouseDown);
-    connect(List1, &playlist::DisplayList::MouseUp, this, &PlaylistWindow::listMouseUp);
-    connect(List1, &playlist::DisplayList::hoverMoved, this, [this](int i) { hoverIndex = i; });
-    connect(List1, &playlist::DisplayList::DblClick, this, [this] {
+    connect(displayList, &playlist::DisplayList::mousePressed, this,
+            &PlaylistWindow::listMouseDown);
+    connect(displayList, &playlist::DisplayList::mouseReleased, this, &PlaylistWindow::listMouseUp);
+    connect(displayList, &playlist::DisplayList::hoverMoved, this,
+            [this](int i) { hoverIndex = i; });
+    connect(displayList, &playlist::DisplayList::entryDoubleClicked, this, [this] {
         rememberedPath = m_playlist.path(caret());
         emit playRequested(caret());
     });
-    connect(List1, &playlist::DisplayList::dropped, this,
+    connect(displayList, &playlist::DisplayList::dropped, this,
             [this](QDropEvent *event) { emit droppedOnList(event, hoverIndex); });
     followModel();
     layoutControls();
@@ -102,33 +104,34 @@ void PlaylistWindow::followModel()
 {
     playlist::PlaylistModel *model = &m_playlist;
     const auto fill = [this, model] {
-        List1->clear();
-        List1->addItems(model->display());
+        displayList->clear();
+        displayList->addItems(model->display());
     };
     fill();
-    connect(model, &playlist::PlaylistModel::displayRebuilt, List1, fill);
-    connect(model, &playlist::PlaylistModel::displayEntriesChanged, List1,
+    connect(model, &playlist::PlaylistModel::displayRebuilt, displayList, fill);
+    connect(model, &playlist::PlaylistModel::displayEntriesChanged, displayList,
             [this, model](int first, int last) {
-                for (int k = first; k <= last && k < List1->count(); ++k)
-                    List1->item(k)->setText(model->display().value(k));
+                for (int k = first; k <= last && k < displayList->count(); ++k)
+                    displayList->item(k)->setText(model->display().value(k));
             });
-    connect(model, &playlist::PlaylistModel::displayEntryRemoved, List1,
-            [this](int i) { delete List1->takeItem(i); });
-    connect(model, &playlist::PlaylistModel::displayEntryMoved, List1, [this](int from, int to) {
-        QListWidgetItem *moved = List1->takeItem(from);
-        List1->insertItem(to, moved);
-    });
+    connect(model, &playlist::PlaylistModel::displayEntryRemoved, displayList,
+            [this](int i) { delete displayList->takeItem(i); });
+    connect(model, &playlist::PlaylistModel::displayEntryMoved, displayList,
+            [this](int from, int to) {
+                QListWidgetItem *moved = displayList->takeItem(from);
+                displayList->insertItem(to, moved);
+            });
 }
 
 int PlaylistWindow::caret() const
 {
-    return std::max(List1->currentRow(), 0);
+    return std::max(displayList->currentRow(), 0);
 }
 
 std::vector<bool> PlaylistWindow::selectionStates() const
 {
-    std::vector<bool> states(size_t(List1->count()), false);
-    const QModelIndexList selected = List1->selectionModel()->selectedRows();
+    std::vector<bool> states(size_t(displayList->count()), false);
+    const QModelIndexList selected = displayList->selectionModel()->selectedRows();
     for (const QModelIndex &index : selected)
         states[size_t(index.row())] = true;
     return states;
@@ -136,18 +139,18 @@ std::vector<bool> PlaylistWindow::selectionStates() const
 
 void PlaylistWindow::selectEntry(int i)
 {
-    if (QListWidgetItem *entry = List1->item(i))
+    if (QListWidgetItem *entry = displayList->item(i))
         entry->setSelected(true);
 }
 
 void PlaylistWindow::selectAll()
 {
-    List1->selectAll();
+    displayList->selectAll();
 }
 
 void PlaylistWindow::showContactLine()
 {
-    Picture1->setText(kContactLine);
+    statusStrip->setText(kContactLine);
 }
 
 // A press in the list, after the list toggled the pressed entry and moved its caret.
@@ -155,21 +158,22 @@ void PlaylistWindow::listMouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifi
 {
     pressIndex = caret();
     rememberedPath = m_playlist.currentPath();
-    const bool empty = List1->count() == 0;
+    const bool empty = displayList->count() == 0;
     if (!shiftAlone(modifiers) && !ctrlAlone(modifiers) && !empty) {
         // A plain click leaves exactly the pressed entry selected.
-        List1->clearSelection();
+        displayList->clearSelection();
         selectEntry(pressIndex);
         anchorIndex = caret();
     }
     if (shiftAlone(modifiers) && !empty) {
-        const QModelIndex from = List1->model()->index(std::min(anchorIndex, caret()), 0);
-        const QModelIndex to = List1->model()->index(std::max(anchorIndex, caret()), 0);
-        List1->selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::Select);
+        const QModelIndex from = displayList->model()->index(std::min(anchorIndex, caret()), 0);
+        const QModelIndex to = displayList->model()->index(std::max(anchorIndex, caret()), 0);
+        displayList->selectionModel()->select(QItemSelection(from, to),
+                                              QItemSelectionModel::Select);
     }
-    Picture1->clear();
-    if (hoverIndex < List1->count())
-        Picture1->setText(QLatin1Char(' ') + m_playlist.path(caret()));
+    statusStrip->clear();
+    if (hoverIndex < displayList->count())
+        statusStrip->setText(QLatin1Char(' ') + m_playlist.path(caret()));
     else
         showContactLine();
 }
@@ -180,21 +184,21 @@ void PlaylistWindow::listMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
         // Only the pressed entry moves, to where the caret followed the pointer.
         const int to = caret();
         playlist::MoveEntry(m_playlist, pressIndex, to, rememberedPath);
-        List1->setCurrentRow(to, QItemSelectionModel::NoUpdate);
+        displayList->setCurrentRow(to, QItemSelectionModel::NoUpdate);
         selectEntry(to);
     }
-    if (button == Qt::RightButton && hoverIndex < List1->count()) {
+    if (button == Qt::RightButton && hoverIndex < displayList->count()) {
         if (!shiftAlone(modifiers) && !ctrlAlone(modifiers))
-            List1->clearSelection();
+            displayList->clearSelection();
         selectEntry(hoverIndex);
     }
     if (button == Qt::RightButton)
-        MusicList->popup(QCursor::pos());
+        popupMenu->popup(QCursor::pos());
 }
 
 void PlaylistWindow::stripMouseDown(QMouseEvent *event)
 {
-    Picture1->clear();
+    statusStrip->clear();
     showContactLine();
     if (event->button() == Qt::LeftButton)
         m_drag->start(event, 0);
@@ -209,7 +213,7 @@ void PlaylistWindow::stripMouseUp(QMouseEvent *event)
 
 bool PlaylistWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Picture1) {
+    if (watched == statusStrip) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             stripMouseDown(static_cast<QMouseEvent *>(event));
@@ -221,7 +225,7 @@ bool PlaylistWindow::eventFilter(QObject *watched, QEvent *event)
             stripMouseUp(static_cast<QMouseEvent *>(event));
             return true;
         case QEvent::MouseButtonDblClick:
-            emit toggleMainWindow();
+            emit toggleMainWindowRequested();
             return true;
         default:
             break;
@@ -234,7 +238,7 @@ bool PlaylistWindow::eventFilter(QObject *watched, QEvent *event)
 // menu-shown flag, and the release counts only while the flag is clear.
 void PlaylistWindow::mousePressEvent(QMouseEvent *event)
 {
-    tag = QStringLiteral("0");
+    menuShownFlag = QStringLiteral("0");
     stripMouseDown(event);
 }
 
@@ -245,7 +249,7 @@ void PlaylistWindow::mouseMoveEvent(QMouseEvent *event)
 
 void PlaylistWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (tag == QLatin1String("0"))
+    if (menuShownFlag == QLatin1String("0"))
         stripMouseUp(event);
     else
         m_drag->end(event);
@@ -253,7 +257,7 @@ void PlaylistWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void PlaylistWindow::mouseDoubleClickEvent(QMouseEvent *)
 {
-    emit toggleMainWindow();
+    emit toggleMainWindowRequested();
 }
 
 bool PlaylistWindow::event(QEvent *event)
@@ -284,9 +288,9 @@ void PlaylistWindow::resizeEvent(QResizeEvent *event)
 
 void PlaylistWindow::layoutControls()
 {
-    List1->setGeometry(playlist::listGeometry(size()));
-    Picture1->setGeometry(playlist::stripGeometry(size(), List1->height()));
-    Picture1->clear();
+    displayList->setGeometry(playlist::listGeometry(size()));
+    statusStrip->setGeometry(playlist::stripGeometry(size(), displayList->height()));
+    statusStrip->clear();
     showContactLine();
 }
 

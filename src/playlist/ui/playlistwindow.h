@@ -16,8 +16,8 @@ class DisplayList;
 class PlaylistModel;
 } // namespace playlist
 
-// The playlist window Form4: the display list above a status strip that shows the path
-// of the entry clicked last, and the popup menu MusicList. Created hidden and only ever
+// The playlist window: the display list above a status strip that shows the path
+// of the entry clicked last, and its popup menu. Created hidden and only ever
 // hidden, never destroyed, until the player ends. The list follows the playlist model's
 // display list; clicks select by the list's rules, dragging an entry moves it, and the
 // window reports what its commands act on through signals.
@@ -28,13 +28,13 @@ public:
     explicit PlaylistWindow(playlist::PlaylistModel &playlist, QWidget *parent = nullptr);
     ~PlaylistWindow() override;
 
-    playlist::DisplayList *List1 = nullptr;
-    QLabel *Picture1 = nullptr;
-    QMenu *MusicList = nullptr;
+    playlist::DisplayList *displayList = nullptr;
+    QLabel *statusStrip = nullptr;
+    QMenu *popupMenu = nullptr;
 
     // The window's tag text holds the player's menu-shown flag: "1" while a popup built at
     // run time may still send its closing right-button release here, "0" otherwise.
-    QString tag = QStringLiteral("0");
+    QString menuShownFlag = QStringLiteral("0");
 
     // The caret position when a mouse button last went down in the list.
     int pressIndex = 0;
@@ -65,7 +65,7 @@ signals:
     // The right button released on the strip or the background: the command menu.
     void fileMenuRequested(QPoint globalPos);
     // A double click on the strip or the background.
-    void toggleMainWindow();
+    void toggleMainWindowRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -69,8 +69,8 @@ Player::Player(platform::FileLocations files, QString commandLine)
     , m_commandLine(std::move(commandLine))
     , m_options(m_files.optionFile())
     , m_settings(std::make_unique<settings::SettingsModel>())
-    , m_form2(std::make_unique<VideoWindow>())
-    , m_form1(std::make_unique<MainWindow>())
+    , m_videoWindow(std::make_unique<VideoWindow>())
+    , m_mainWindow(std::make_unique<MainWindow>())
     , m_playlist(std::make_unique<playlist::PlaylistModel>())
     , m_seek(std::make_unique<playback::SliderValue>())
     , m_volume(std::make_unique<playback::SliderValue>())
@@ -81,40 +81,42 @@ Player::Player(platform::FileLocations files, QString commandLine)
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
     , m_signals(std::make_unique<platform::TerminationSignals>())
 {
-    for (QWidget *window : std::initializer_list<QWidget *>{m_form1.get(), m_form2.get()})
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{m_mainWindow.get(), m_videoWindow.get()})
         prepareWindow(*window);
 
-    m_items = menus::CommandItems::find(m_form2.get());
+    m_items = menus::CommandItems::find(m_videoWindow.get());
     const menus::CommandItems &items = m_items;
     // The video hidden flag starts cleared.
     menus::setTag(items.hideplay, QStringLiteral("0"));
     m_view = std::make_unique<WindowView>(
-        WindowView::Windows{
-            *m_form1, *m_form2, *m_settings, [this] { return m_lyrics && m_lyrics->shown(); },
-            [this] {
-                if (m_lyrics)
-                    m_lyrics->LyricReg();
-            },
-            [this] {
-                if (m_presence)
-                    m_presence->AppButton();
-            },
-            [this] {
-                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, m_form2.get(), {}, {});
-            }},
+        WindowView::Windows{*m_mainWindow, *m_videoWindow, *m_settings,
+                            [this] { return m_lyrics && m_lyrics->shown(); },
+                            [this] {
+                                if (m_lyrics)
+                                    m_lyrics->LyricReg();
+                            },
+                            [this] {
+                                if (m_presence)
+                                    m_presence->AppButton();
+                            },
+                            [this] {
+                                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete,
+                                                         m_videoWindow.get(), {}, {});
+                            }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
-        *m_form2->Timer1, [mixer = m_mixer.get()](int value) {
+        *m_videoWindow->Timer1, [mixer = m_mixer.get()](int value) {
             return mixer->write(value);
         }});
     m_displays = std::make_unique<playback::Displays>(
         playback::Displays::Needs{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
-                                  *m_form2->Timer1, [settings = m_settings.get()] {
+                                  *m_videoWindow->Timer1, [settings = m_settings.get()] {
                                       return settings->scrollTitle();
                                   }});
     m_exit = std::make_unique<ExitProcedure>(ExitProcedure::Needs{
-        *m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display, *m_form1, m_options,
+        *m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display, *m_mainWindow, m_options,
         m_files.listFile(), *m_mixer, m_savedMasterVolume, [this] {
             m_popups->destroy();
             // The lyric window's close saves the association list.
@@ -129,7 +131,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
             return playlist->isEmpty() ? QString() : playlist->currentPath();
         },
         [seek = m_seek.get()] { return playback::ClockText(seek->value()); }, *m_stacking,
-        *m_trayIcons, items.showlyric, [main = m_form1.get()] { return main->windowIcon(); },
+        *m_trayIcons, items.showlyric, [main = m_mainWindow.get()] { return main->windowIcon(); },
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
                 QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
@@ -139,35 +141,35 @@ Player::Player(platform::FileLocations files, QString commandLine)
     buildSettings();
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
-        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
-        *m_stacking);
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        *m_mainWindow, *m_stacking);
     m_scanFlag = std::make_unique<playlist::ScanFlag>();
     m_addMedia = std::make_unique<playlist::AddMediaCommands>(playlist::AddMediaCommands::Needs{
         *m_playlist, [playback = m_playback.get()](int i) { playback->playItem(i); },
-        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
-        *m_stacking, *m_scanFlag,
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        *m_mainWindow, *m_stacking, *m_scanFlag,
         [this] {
-            if (m_form4)
-                m_form4->selectEntry(m_playlist->currentIndex());
+            if (m_playlistWindow)
+                m_playlistWindow->selectEntry(m_playlist->currentIndex());
         }});
-    m_addMedia->connectItems(m_form2.get());
-    connect(m_form2.get(), &VideoWindow::droppedOnPicture, this,
+    m_addMedia->connectItems(m_videoWindow.get());
+    connect(m_videoWindow.get(), &VideoWindow::droppedOnPicture, this,
             [this](QDropEvent *event) { m_addMedia->DropOnPlayer(*event->mimeData()); });
     m_playlistCommands =
         std::make_unique<playlist::PlaylistCommands>(playlist::PlaylistCommands::Needs{
-            *m_playlist, [this]() -> PlaylistWindow & { return form4(); }, *m_addMedia,
+            *m_playlist, [this]() -> PlaylistWindow & { return playlistWindow(); }, *m_addMedia,
             [playback = m_playback.get()](int i) { playback->playItem(i); },
             [playback = m_playback.get()] { playback->stopAndReset(); },
             [this] { m_listCommands->SaveListAs(); }, [this] { m_listCommands->ClearPlaylist(); },
-            *m_stacking, [this](QPoint at) { m_form2->file->popup(at); },
+            *m_stacking, [this](QPoint at) { m_videoWindow->file->popup(at); },
             [this] {
                 toggleMainWindow();
             }});
-    m_playlistCommands->connectItems(m_form2.get());
+    m_playlistCommands->connectItems(m_videoWindow.get());
     m_search = std::make_unique<playlist::SearchCommands>(playlist::SearchCommands::Needs{
         *m_playlist,
         [playback = m_playback.get()](int i) { playback->playItem(i); },
-        *m_form1,
+        *m_mainWindow,
         *m_stacking,
         *m_scanFlag,
         m_items.diskfind,
@@ -175,35 +177,35 @@ Player::Player(platform::FileLocations files, QString commandLine)
         [] { return localDrives(); },
         [] { return pseudoMountPoints(); },
         [this] {
-            if (m_form4)
-                m_form4->selectEntry(m_playlist->currentIndex());
+            if (m_playlistWindow)
+                m_playlistWindow->selectEntry(m_playlist->currentIndex());
         },
         {}});
-    m_search->connectItems(m_form2.get());
+    m_search->connectItems(m_videoWindow.get());
     m_mediaFiles = std::make_unique<playlist::MediaFileCommands>(playlist::MediaFileCommands::Needs{
-        *m_playlist, [this]() -> PlaylistWindow & { return form4(); },
-        [video = m_form2.get()]() -> QFileDialog & { return *video->CommonDialog1(); }, *m_form1,
-        *m_stacking, [playback = m_playback.get()] { playback->stopAndReset(); },
+        *m_playlist, [this]() -> PlaylistWindow & { return playlistWindow(); },
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        *m_mainWindow, *m_stacking, [playback = m_playback.get()] { playback->stopAndReset(); },
         [playback = m_playback.get()] { playback->next(); },
         [playback = m_playback.get()] { playback->play(); },
         [this](const QString &oldName, const QString &newName) {
             m_display.scrollText.replace(oldName, newName);
             m_display.fullScrollText.replace(oldName, newName);
         }});
-    m_mediaFiles->connectItems(m_form2.get());
+    m_mediaFiles->connectItems(m_videoWindow.get());
     m_tags = std::make_unique<TagCommands>(TagCommands::Needs{
         [this] { return m_playlist->isEmpty(); }, [this] { return m_playlist->currentPath(); },
         [this] { m_playback->releaseMedium(); }, [this] { m_playback->resumeMedium(); },
         *m_stacking});
-    m_tags->connectItems(*m_form2);
+    m_tags->connectItems(*m_videoWindow);
     connect(m_playlistCommands.get(), &playlist::PlaylistCommands::mediaInfoRequested, m_tags.get(),
             &TagCommands::openFor);
     m_sliders = std::make_unique<playback::SliderHandlers>(*m_playback);
     buildPopupMenus();
     m_keys = std::make_unique<menus::WindowKeys>(menus::WindowKeys::Needs{
-        *m_form2, m_items, *m_form2->file, *m_popups, *m_form1,
-        [this] { return m_form1->fileMenuPlace(); },
-        [this] { return m_form1->listMenuPlace(true); }, [this] { m_exit->run(); },
+        *m_videoWindow, m_items, *m_videoWindow->file, *m_popups, *m_mainWindow,
+        [this] { return m_mainWindow->fileMenuPlace(); },
+        [this] { return m_mainWindow->listMenuPlace(true); }, [this] { m_exit->run(); },
         [this](int key) {
             m_playback->sliderKeyUp(key);
         }});
@@ -212,7 +214,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     buildMediaControl();
     connectCommands();
     m_mainCommands = std::make_unique<MainWindowCommands>(MainWindowCommands::Needs{
-        *m_form1, *m_form2, *m_form2->file, *m_form2->opensel,
+        *m_mainWindow, *m_videoWindow, *m_videoWindow->file, *m_videoWindow->opensel,
         [this](QPoint at) { m_popups->showListMenu(at); },
         [this] { return m_presence->minimiseKeepsWindowOnTaskbar(); }, [this] { cycleSkin(); },
         [this] { m_exit->run(); }, [this] { m_playback->StopCommand(); },
@@ -221,22 +223,25 @@ Player::Player(platform::FileLocations files, QString commandLine)
         },
         [this](int mode) { m_playback->choosePlayMode(mode); },
         [this](int label) { m_displays->labelClicked(label); },
-        [this] { return m_form4 && m_form4->menuShownFlag != QLatin1String("0"); },
         [this] {
-            if (m_form4)
-                m_form4->menuShownFlag = QStringLiteral("0");
+            return m_playlistWindow && m_playlistWindow->menuShownFlag != QLatin1String("0");
+        },
+        [this] {
+            if (m_playlistWindow)
+                m_playlistWindow->menuShownFlag = QStringLiteral("0");
         },
         [this] { return m_settings->autoHide(); }, [this] { return m_settings->autoHideStrip(); },
-        *m_form2->Timer2, [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
+        *m_videoWindow->Timer2,
+        [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
         [this](int key, bool altAlone) {
-            m_keys->HandleKeyUp(m_form1.get(), key, altAlone);
+            m_keys->HandleKeyUp(m_mainWindow.get(), key, altAlone);
         }});
     const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
                                                         m_balance.get()};
     for (int i = 0; i < 3; ++i)
-        linkSlider(*m_form1->sliders[size_t(i)], i, *models[size_t(i)], *m_sliders);
-    m_keys->watch(m_form1.get(), m_form1.get());
-    m_keys->watch(m_form2->Picture1, m_form2.get());
+        linkSlider(*m_mainWindow->sliders[size_t(i)], i, *models[size_t(i)], *m_sliders);
+    m_keys->watch(m_mainWindow.get(), m_mainWindow.get());
+    m_keys->watch(m_videoWindow->Picture1, m_videoWindow.get());
 }
 
 Player::~Player() = default;
@@ -253,7 +258,7 @@ void Player::connectSynthesizer()
                 return;
             m_midiErrorShown = true;
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Zirbel"), message,
-                            QMessageBox::Ok, m_form1.get());
+                            QMessageBox::Ok, m_mainWindow.get());
             m_stacking->modal([&box] { return box.exec(); });
         },
         Qt::QueuedConnection);
@@ -270,7 +275,7 @@ void Player::connectSoundOutput()
 void Player::buildMediaControl()
 {
     m_mpris = std::make_unique<shell::MprisService>(shell::MediaControl::Needs{
-        *m_playback, menus::findItem(m_form2.get(), QStringLiteral("quit")),
+        *m_playback, menus::findItem(m_videoWindow.get(), QStringLiteral("quit")),
         [this] { m_mainTray->raiseMainWindow(); },
         [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
         // The lines the lyric window shows are the current medium's only while it is shown:
@@ -285,8 +290,8 @@ void Player::buildMediaControl()
 void Player::buildSettings()
 {
     m_presence = std::make_unique<shell::Presence>(shell::Presence::Needs{
-        *m_settings, *m_form1, *m_form2, *m_trayIcons, m_options,
-        [this] { return m_form1->hiddenFlag == QLatin1String("1"); },
+        *m_settings, *m_mainWindow, *m_videoWindow, *m_trayIcons, m_options,
+        [this] { return m_mainWindow->hiddenFlag == QLatin1String("1"); },
         [this] { return menus::tag(m_items.hideplay) == QLatin1String("1"); },
         [this] { return m_playback->videoStatus() == QLatin1String("0"); },
         [] {
@@ -294,33 +299,33 @@ void Player::buildSettings()
         }});
     m_settingsCommands = std::make_unique<shell::SettingsCommands>(shell::SettingsCommands::Needs{
         *m_settings, m_options,
-        [files = &m_files](const QString &name) { return files->skinsEntry(name); }, *m_form1,
-        *m_form2, m_items.ontop, *m_stacking, *m_presence,
+        [files = &m_files](const QString &name) { return files->skinsEntry(name); }, *m_mainWindow,
+        *m_videoWindow, m_items.ontop, *m_stacking, *m_presence,
         [this](const QString &skin) {
-            m_form1->skinName = skin;
+            m_mainWindow->skinName = skin;
             loadSkin();
         },
         [this](int flag) { registerTypes(flag); },
         [] {
             platform::AssociationStore::forUser().refresh();
         }});
-    m_settingsCommands->connectItems(m_form2.get());
+    m_settingsCommands->connectItems(m_videoWindow.get());
     connect(m_settingsCommands.get(), &shell::SettingsCommands::dialogMade, this,
             [this](QWidget *dialog) { prepareWindow(*dialog); });
 }
 
 void Player::connectCommands()
 {
-    playback::connectTransportCommands(*m_form2, *m_playback, *m_displays);
-    m_listCommands->connectItems(*m_form2);
-    m_lyrics->connectItems(*m_form2);
+    playback::connectTransportCommands(*m_videoWindow, *m_playback, *m_displays);
+    m_listCommands->connectItems(*m_videoWindow);
+    m_lyrics->connectItems(*m_videoWindow);
     m_videoCommands = std::make_unique<playback::VideoCommands>(playback::VideoCommands::Needs{
-        *m_form2,
+        *m_videoWindow,
         *m_mci,
         m_items,
         *m_view,
         *m_settings,
-        [this](const QString &tip) { m_form1->buttons[2]->setToolTip(tip); },
+        [this](const QString &tip) { m_mainWindow->buttons[2]->setToolTip(tip); },
         [this] { m_presence->AppButton(); },
         [this] { m_stacking->RestoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
@@ -328,30 +333,30 @@ void Player::connectCommands()
         [this] { m_popups->showMainPopup(); },
         [this] { toggleMainWindow(); },
     });
-    menus::onItem(m_form2.get(), QStringLiteral("quit"), this, [this] { m_exit->run(); });
+    menus::onItem(m_videoWindow.get(), QStringLiteral("quit"), this, [this] { m_exit->run(); });
 
-    connect(m_form1.get(), &MainWindow::exitRequested, this, [this] { m_exit->run(); });
+    connect(m_mainWindow.get(), &MainWindow::exitRequested, this, [this] { m_exit->run(); });
     // The end of a desktop session closes the main window like any other close.
-    connect(m_signals.get(), &platform::TerminationSignals::terminationRequested, m_form1.get(),
-            &QWidget::close);
+    connect(m_signals.get(), &platform::TerminationSignals::terminationRequested,
+            m_mainWindow.get(), &QWidget::close);
 }
 
 // The windows of the topmost band, each with the setting that puts it there.
 void Player::buildStacking()
 {
     const auto checked = [this](const QString &name) {
-        QAction *item = menus::findItem(m_form4.get(), name);
+        QAction *item = menus::findItem(m_playlistWindow.get(), name);
         return item && item->isChecked();
     };
-    m_stacking->add({[this] { return m_form1.get(); },
+    m_stacking->add({[this] { return m_mainWindow.get(); },
                      [this] {
                          return m_settings->mainAlwaysOnTop();
                      }});
-    m_stacking->add({[this] { return m_form2.get(); },
+    m_stacking->add({[this] { return m_videoWindow.get(); },
                      [this] {
                          return m_settings->videoAlwaysOnTop();
                      }});
-    m_stacking->add({[this] { return m_form4.get(); },
+    m_stacking->add({[this] { return m_playlistWindow.get(); },
                      [checked] {
                          return checked(QStringLiteral("listOnTop"));
                      }});
@@ -392,29 +397,30 @@ playlist::SearchScope Player::searchScope() const
 
 void Player::toggleMainWindow()
 {
-    menus::toggleMainWindow(*m_form1, m_form1->hiddenFlag, [this] { m_presence->AppButton(); });
+    menus::toggleMainWindow(*m_mainWindow, m_mainWindow->hiddenFlag,
+                            [this] { m_presence->AppButton(); });
 }
 
 void Player::buildPopupMenus()
 {
     m_popups = std::make_unique<menus::PopupMenus>(menus::PopupMenus::Needs{
-        *m_form2, [this] { return m_playlist->count(); },
+        *m_videoWindow, [this] { return m_playlist->count(); },
         [this] { return m_playlist->currentIndex(); },
         [this](int i) { return playlist::PlaylistModel::displayEntry(i, m_playlist->path(i)); },
         [this] { return m_settings->entriesPerColumn(); },
         [this] { return m_settings->numberListMenuColumns(); },
         // The menu-shown flag lives in the playlist window's tag.
-        [this] { form4().menuShownFlag = QStringLiteral("1"); },
+        [this] { playlistWindow().menuShownFlag = QStringLiteral("1"); },
         [this](int i) {
             m_playback->playItem(i);
         }});
     m_mainTray = std::make_unique<shell::MainTray>(
-        shell::MainTray::Needs{*m_trayIcons, *m_form1, *m_presence, [this] {
+        shell::MainTray::Needs{*m_trayIcons, *m_mainWindow, *m_presence, [this] {
                                    m_popups->showMainPopup();
                                }});
     connect(m_trayIcons.get(), &windowing::TrayIcons::message, this,
             [this](QWidget *window, int message) {
-                if (window == m_form2.get() && m_videoCommands)
+                if (window == m_videoWindow.get() && m_videoCommands)
                     m_videoCommands->trayMessage(message);
             });
 }
@@ -426,17 +432,17 @@ void Player::prepareWindow(QWidget &window)
     window.setWindowRole(window.objectName());
 }
 
-PlaylistWindow &Player::form4()
+PlaylistWindow &Player::playlistWindow()
 {
-    if (m_form4)
-        return *m_form4;
-    m_form4 = std::make_unique<PlaylistWindow>(*m_playlist);
-    prepareWindow(*m_form4);
-    m_playlistCommands->attach(*m_form4);
-    m_mediaFiles->attach(*m_form4);
-    m_keys->watch(m_form4->displayList, m_form4.get());
-    m_keys->watch(m_form4->statusStrip, m_form4.get());
-    return *m_form4;
+    if (m_playlistWindow)
+        return *m_playlistWindow;
+    m_playlistWindow = std::make_unique<PlaylistWindow>(*m_playlist);
+    prepareWindow(*m_playlistWindow);
+    m_playlistCommands->attach(*m_playlistWindow);
+    m_mediaFiles->attach(*m_playlistWindow);
+    m_keys->watch(m_playlistWindow->displayList, m_playlistWindow.get());
+    m_keys->watch(m_playlistWindow->statusStrip, m_playlistWindow.get());
+    return *m_playlistWindow;
 }
 
 } // namespace zirbel

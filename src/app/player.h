@@ -87,7 +87,7 @@ private:
     // The playlist window is made the first time something needs it, as the tag editor and
     // the lyric window will be by their commands: a start that never shows them pays
     // neither time nor memory for them.
-    PlaylistWindow &form4();
+    PlaylistWindow &playlistWindow();
     void prepareWindow(QWidget &window);
     void buildStacking();
 
@@ -119,9 +119,9 @@ private:
 
     // The live settings, loaded from option.ini first thing at start-up.
     std::unique_ptr<settings::SettingsModel> m_settings;
-    std::unique_ptr<VideoWindow> m_form2;
-    std::unique_ptr<PlaylistWindow> m_form4;
-    std::unique_ptr<MainWindow> m_form1;
+    std::unique_ptr<VideoWindow> m_videoWindow;
+    std::unique_ptr<PlaylistWindow> m_playlistWindow;
+    std::unique_ptr<MainWindow> m_mainWindow;
     // The command items of the video window's menu tree, found once.
     menus::CommandItems m_items;
 

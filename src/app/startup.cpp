@@ -42,13 +42,13 @@ namespace zirbel {
 bool Player::start()
 {
     settings::SettingsModel &settings = *m_settings;
-    MainWindow &main = *m_form1;
+    MainWindow &main = *m_mainWindow;
 
     // The main window is frameless from its creation. The settings come first: every
     // setting the steps below apply is read here.
     settings.load(m_options);
     if (settings.videoAlwaysOnTop()) {
-        if (QAction *ontop = menus::findItem(m_form2.get(), QStringLiteral("ontop")))
+        if (QAction *ontop = menus::findItem(m_videoWindow.get(), QStringLiteral("ontop")))
             ontop->setChecked(true);
     }
     m_startFile = startFileFromCommandLine(m_commandLine);
@@ -57,8 +57,8 @@ bool Player::start()
         [this] { m_mainTray->raiseMainWindow(); },
         [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
         [this] {
-            for (QWidget *window :
-                 {static_cast<QWidget *>(m_form1.get()), static_cast<QWidget *>(m_form2.get())})
+            for (QWidget *window : {static_cast<QWidget *>(m_mainWindow.get()),
+                                    static_cast<QWidget *>(m_videoWindow.get())})
                 m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, window, {}, {});
         }});
     if (!m_handOff->start(m_startFile, settings.severalInstances()))
@@ -69,7 +69,7 @@ bool Player::start()
     main.skinLoaded = QStringLiteral("0");
 
     for (const char *name : {"pwindow", "showlyric"}) {
-        if (QAction *item = menus::findItem(m_form2.get(), QLatin1String(name)))
+        if (QAction *item = menus::findItem(m_videoWindow.get(), QLatin1String(name)))
             item->setVisible(false);
     }
     main.buttons[2]->setEnabled(false);
@@ -77,7 +77,7 @@ bool Player::start()
     // Stacking: the always-on-top band of each window, without recreating it.
     windowing::setStaysOnTop(main, settings.mainAlwaysOnTop());
     if (settings.videoAlwaysOnTop())
-        windowing::setStaysOnTop(*m_form2, true);
+        windowing::setStaysOnTop(*m_videoWindow, true);
 
     m_volume->setMax(65535);
     m_savedMasterVolume = m_mixer->read();
@@ -133,7 +133,7 @@ bool Player::start()
     m_presence->ApplyPresence(settings.videoPresence());
     bool proportional = false;
     if (m_options.readBool(option::KeepProportions, proportional)) {
-        if (QAction *item = menus::findItem(m_form2.get(), QStringLiteral("percentsize")))
+        if (QAction *item = menus::findItem(m_videoWindow.get(), QStringLiteral("percentsize")))
             item->setChecked(proportional);
     }
     // Registered again at every start when asked: a user can repair associations that
@@ -207,18 +207,19 @@ void Player::startPlayback()
 // and menu, and on the first load the window's saved place.
 void Player::loadSkin()
 {
-    m_form1->loadSkin(MainWindow::SkinLoad{
-        m_files, m_settings->skins(), [this] { m_playback->choosePlayMode(m_form1->playMode()); },
-        [this] {
-            // A place that cannot be read counts 0.
-            double left = 0;
-            double top = 0;
-            if (!m_options.readReal(option::WindowLeft, left))
-                left = 0;
-            if (!m_options.readReal(option::WindowTop, top))
-                top = 0;
-            return QPointF(left, top);
-        }});
+    m_mainWindow->loadSkin(
+        MainWindow::SkinLoad{m_files, m_settings->skins(),
+                             [this] { m_playback->choosePlayMode(m_mainWindow->playMode()); },
+                             [this] {
+                                 // A place that cannot be read counts 0.
+                                 double left = 0;
+                                 double top = 0;
+                                 if (!m_options.readReal(option::WindowLeft, left))
+                                     left = 0;
+                                 if (!m_options.readReal(option::WindowTop, top))
+                                     top = 0;
+                                 return QPointF(left, top);
+                             }});
 }
 
 // The change-skin button: the next skin of the list after the stored position, back to
@@ -233,7 +234,7 @@ void Player::cycleSkin()
     const QString name = skins.value(next);
     m_options.write(option::SkinLogo, name);
     m_options.writeInt(option::SkinIndex, next);
-    m_form1->skinName = name;
+    m_mainWindow->skinName = name;
     loadSkin();
 }
 

@@ -33,12 +33,11 @@ bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool show
     window.setProperty(kStyleProperty, style);
     windowing::setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
     if (window.isVisible() && showAround) {
-        // The show writes the state into the property again; a window manager that forgot
-        // it when the window was withdrawn, or that manages the window already, hears it
-        // once more.
+        // Withdrawn and mapped again: a window manager that reads the taskbar state only
+        // when it maps a window hears it too. The show gives it every state of the window
+        // again (setNetWmState).
         window.hide();
         window.show();
-        windowing::setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
     }
     return true;
 }

@@ -97,8 +97,13 @@ QVariantMap states(const QWidget &window)
     return window.property(kStatesProperty).toMap();
 }
 
-// Writes the window's states into its property each time it is about to be mapped (the
-// show event comes before the window is mapped).
+// Gives the window manager the window's states each time the window is shown: written into
+// its property before it is mapped (the show event comes before the map request), and asked
+// for once more right after the map request (the show-to-parent event follows it). Where a
+// hide is followed at once by a show, a window manager may handle the withdrawal after the
+// property was written, write its own view of the state over it (jwm does) and map the
+// window again without the state; the request that follows the map reaches it after it
+// manages the window again.
 class StateKeeper : public QObject
 {
 public:
@@ -111,11 +116,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched == parent()) {
+        const bool beforeMap = event->type() == QEvent::Show;
+        const bool afterMap = event->type() == QEvent::ShowToParent;
+        if ((beforeMap || afterMap) && watched == parent()) {
             auto &window = *static_cast<QWidget *>(watched);
+            if (afterMap && !window.isVisible())
+                return false;
             const QVariantMap kept = states(window);
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-                apply(window, it.key().toLatin1().constData(), it.value().toBool(), false);
+                apply(window, it.key().toLatin1().constData(), it.value().toBool(), afterMap);
         }
         return false;
     }

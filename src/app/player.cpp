@@ -103,6 +103,14 @@ Player::Player(platform::FileLocations files, QString commandLine)
                             [this] {
                                 m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete,
                                                          m_videoWindow.get(), {}, {});
+                            },
+                            [this] {
+                                if (m_presence)
+                                    m_presence->addVideoTrayIcon();
+                            },
+                            [this] {
+                                if (m_presence)
+                                    m_presence->AppButton();
                             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -135,7 +143,10 @@ Player::Player(platform::FileLocations files, QString commandLine)
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
                 QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation)),
-            &tags::readEmbeddedLyric}});
+            &tags::readEmbeddedLyric},
+        [] {
+            return QSystemTrayIcon::isSystemTrayAvailable();
+        }});
     connect(m_lyrics.get(), &LyricCommands::windowCreated, this, &Player::connectLyricWindow);
     buildStacking();
     buildSettings();

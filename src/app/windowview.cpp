@@ -85,6 +85,12 @@ void WindowView::hideVideoWindow()
         m_windows.videoGone();
 }
 
+void WindowView::addVideoTrayIcon()
+{
+    if (m_windows.videoTrayIcon)
+        m_windows.videoTrayIcon();
+}
+
 void WindowView::setMainWindowText(const QString &text)
 {
     m_windows.main.setWindowTitle(text);
@@ -127,6 +133,10 @@ void WindowView::restoreMainWindowAfterReset()
         return;
     main.showNormal();
     main.hiddenFlag = QStringLiteral("0");
+    // Its taskbar button as its presence option says, which may have changed while it was
+    // hidden.
+    if (m_windows.mainShown)
+        m_windows.mainShown();
 }
 
 } // namespace zirbel

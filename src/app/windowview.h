@@ -35,6 +35,11 @@ public:
         // medium without a picture or an empty list (its tray icon goes).
         std::function<void()> videoShown;
         std::function<void()> videoGone;
+        // A medium with a picture opened: the video window's tray icon as its presence
+        // option asks.
+        std::function<void()> videoTrayIcon;
+        // The main window is on show again after stop-and-reset (AppButton).
+        std::function<void()> mainShown;
     };
 
     WindowView(Windows windows, platform::MediaCommands &mci, QAction *percentsize);
@@ -49,6 +54,7 @@ public:
     QString destinationSuffix() override;
     void showVideoWindow() override;
     void hideVideoWindow() override;
+    void addVideoTrayIcon() override;
     void setMainWindowText(const QString &text) override;
     void setVideoWindowText(const QString &text) override;
     void rememberVideoGeometry() override;

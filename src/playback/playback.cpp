@@ -137,6 +137,7 @@ Playback::Outcome Playback::openAndStart()
         }
         show(items.pwindow, true);
         view.setButton(2, true, cellOf(2, true));
+        view.addVideoTrayIcon();
     }
 
     QString length;

@@ -31,6 +31,9 @@ public:
     virtual QString destinationSuffix() = 0;
     virtual void showVideoWindow() = 0;
     virtual void hideVideoWindow() = 0;
+    // A medium with a picture opened: the video window's notification-area icon, where its
+    // presence option asks for one, also while the video window stays hidden.
+    virtual void addVideoTrayIcon() = 0;
 
     // The window texts of the main and the video window (what the taskbar shows).
     virtual void setMainWindowText(const QString &text) = 0;

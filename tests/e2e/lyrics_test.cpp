@@ -356,4 +356,133 @@ TEST_F(LyricsEndToEnd, WithoutASettingsFileTheLinesShowInTheShippedLook)
     EXPECT_TRUE(player.terminate());
 }
 
+// What the lyric window passes on to the player: a double-click hides and shows the main
+// window, the menu square opens the main popup, typed keys run the player's keys, dropped
+// files become the list.
+TEST_F(LyricsEndToEnd, TheWindowPassesDoubleClicksItsMenuSquareAndKeysToThePlayer)
+{
+    QStringList songs;
+    for (const char *name : {"first.mp3", "second.mp3", "dropped.mp3"}) {
+        songs << media(QLatin1String(name));
+        ASSERT_TRUE(makeTone(songs.last(), 40));
+    }
+    const QString dropped = songs.takeLast();
+    const QString list = media(QStringLiteral("list.m3u"));
+    ASSERT_TRUE(writeFile(list, songs.join(QStringLiteral("\r\n")).toUtf8()));
+    PlayerProcess player(m_folder, {list});
+    const auto windows = startWithLyricWindow(player);
+    ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+    const QString &main = windows->main;
+    const QString &lyric = windows->lyric;
+    const auto playing = [&](const char *name) {
+        return waitUntil([&] { return windowName(main).startsWith(QLatin1String(name)); });
+    };
+    ASSERT_TRUE(playing("first * "));
+
+    // The menu square at the top-left corner: the main popup, whose 下一首 plays the next
+    // entry (添加, 打开, 媒体文件列表, 暂停, 前进, 后退, 上一首, 下一首; 播放 is grey).
+    ASSERT_TRUE(clickAt(lyric, QPoint(4, 4)));
+    QThread::msleep(500);
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("780")}));
+    QStringList keys;
+    for (int i = 0; i < 8; ++i)
+        keys << QStringLiteral("Down");
+    ASSERT_TRUE(pressKeys(keys << QStringLiteral("Return")));
+    EXPECT_TRUE(playing("second * ")) << windowName(main).toStdString();
+
+    // A character key typed on the lyric window: z, the previous entry.
+    ASSERT_TRUE(typeKey(lyric, QStringLiteral("z")));
+    EXPECT_TRUE(playing("first * ")) << windowName(main).toStdString();
+
+    const auto doubleClick = [&] {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), lyric,
+                        QStringLiteral("120"), QStringLiteral("150")}) &&
+               xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                        QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    };
+    ASSERT_TRUE(doubleClick());
+    EXPECT_TRUE(waitUntil([&] { return !isViewable(main); })) << "the main window hides";
+    ASSERT_TRUE(doubleClick());
+    EXPECT_TRUE(waitUntil([&] { return isViewable(main); })) << "and comes back";
+
+    // A file dragged from another program onto the lyrics: it replaces the list and plays.
+    ASSERT_TRUE(dragFiles({dropped}, lyric, QPoint(120, 150)));
+    EXPECT_TRUE(playing("dropped * ")) << windowName(main).toStdString();
+
+    // A key released on it: Alt+Q ends the player, which saves its list.
+    ASSERT_TRUE(altQ(lyric));
+    int code = -1;
+    EXPECT_TRUE(player.waitForExit(10000, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(m_folder.file(QStringLiteral("list.m3u"))), dropped.toUtf8() + "\r\n");
+}
+
+// 最小化 on the lyric window's menu: into the notification area where the desktop has one,
+// else minimised with a taskbar button, and where there is not even a taskbar it stays on
+// the screen. Never lost.
+enum class Desktop { Bare, TaskbarOnly, TaskbarAndTray };
+
+class LyricWindowMinimised : public LyricsEndToEnd, public ::testing::WithParamInterface<Desktop>
+{};
+
+TEST_P(LyricWindowMinimised, StaysWithinReach)
+{
+    std::optional<WindowManager> desktop;
+    if (GetParam() != Desktop::Bare) {
+        desktop.emplace(GetParam() == Desktop::TaskbarAndTray);
+        ASSERT_TRUE(desktop->start());
+    }
+    // The main window without a taskbar button or icon: the lyric window's are the only ones.
+    ASSERT_TRUE(m_folder.writeOptions(kOptions + "[options]\r\noption1=3\r\noption2=7\r\n"));
+    const QString song = media(QStringLiteral("晴天.mp3"));
+    ASSERT_TRUE(makeTone(song, 40));
+    PlayerProcess player(m_folder, {song});
+    const auto windows = startWithLyricWindow(player);
+    ASSERT_TRUE(windows.has_value()) << player.errorOutput().constData();
+    const QString &lyric = windows->lyric;
+    const QByteArray skipTaskbar = "_NET_WM_STATE_SKIP_TASKBAR";
+    EXPECT_TRUE(waitUntil([&] { return hasWindowState(lyric, skipTaskbar); }))
+        << "no taskbar button of its own";
+
+    ASSERT_TRUE(lyricMenu(player, lyric, "lyricmin"));
+    switch (GetParam()) {
+    case Desktop::Bare:
+        EXPECT_TRUE(waitUntil([&] { return !hasWindowState(lyric, skipTaskbar); }));
+        QThread::msleep(500);
+        EXPECT_TRUE(isViewable(lyric)) << "nothing could bring it back";
+        break;
+    case Desktop::TaskbarOnly:
+        ASSERT_TRUE(waitUntil([&] { return !isViewable(lyric); })) << "minimised";
+        EXPECT_FALSE(hasWindowState(lyric, skipTaskbar));
+        ASSERT_TRUE(clickTaskButton(0));
+        EXPECT_TRUE(waitUntil([&] { return isViewable(lyric); })) << "its button brings it back";
+        break;
+    case Desktop::TaskbarAndTray: {
+        ASSERT_TRUE(waitUntil([&] { return !isViewable(lyric); }));
+        const auto icon = trayIcon(player.pid());
+        ASSERT_TRUE(icon.has_value());
+        ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
+        EXPECT_TRUE(waitUntil([&] { return isViewable(lyric); })) << "its icon brings it back";
+        break;
+    }
+    }
+    EXPECT_TRUE(player.terminate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LyricWindowMinimised,
+                         ::testing::Values(Desktop::Bare, Desktop::TaskbarOnly,
+                                           Desktop::TaskbarAndTray),
+                         [](const ::testing::TestParamInfo<Desktop> &each) {
+                             switch (each.param) {
+                             case Desktop::Bare:
+                                 return "Bare";
+                             case Desktop::TaskbarOnly:
+                                 return "TaskbarOnly";
+                             case Desktop::TaskbarAndTray:
+                                 return "TaskbarAndTray";
+                             }
+                             return "";
+                         });
+
 } // namespace

@@ -38,34 +38,16 @@ const QPoint kOk = twipsCentre(240, 2640, 1200, 375);
 const QPoint kSelectAll = twipsCentre(1680 + 1695, 120, 1095, 375);
 const QPoint kSelectNone = twipsCentre(1680 + 1695, 600, 1095, 375);
 
-// The minimise button of the shipped skin Graphite, as its skin.ini places it.
-QPoint minimiseButton(const ProgramFolder &folder)
+// Image1(k) of the shipped skin Graphite, as its skin.ini places it: 2 hides the video
+// window, 3 minimises.
+QPoint skinButton(const ProgramFolder &folder, int k)
 {
     const QStringList xy = ReadIni(folder.file(QStringLiteral("skins/Graphite/skin.ini")),
-                                   QStringLiteral("button"), QStringLiteral("button3"))
+                                   QStringLiteral("button"), QStringLiteral("button%1").arg(k))
                                .split(QLatin1Char(','));
     return QPoint(zirbel::platform::twipsToPixels(xy.value(0).toDouble()),
                   zirbel::platform::twipsToPixels(xy.value(1).toDouble())) +
            QPoint(4, 4);
-}
-
-// The player's notification-area icon: a small window of its own, mapped inside the
-// desktop's panel at the bottom of the screen.
-std::optional<QString> trayIcon(qint64 pid)
-{
-    QByteArray windows;
-    runTool(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid), QString()},
-            &windows);
-    for (const QByteArray &id : windows.split('\n')) {
-        const QString window = QString::fromLatin1(id.trimmed());
-        if (window.isEmpty() || !isViewable(window))
-            continue;
-        const QRect place = windowGeometry(window);
-        if (place.width() <= 64 && place.height() <= 64 && place.top() > 700)
-            return window;
-    }
-    return std::nullopt;
 }
 
 QString xdgDefault(const char *type)
@@ -225,13 +207,13 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
 
     // The minimise button hides the window; a click on its icon brings it back, and so
     // does a second start of the program.
-    ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
+    ASSERT_TRUE(clickAt(*main, skinButton(m_folder, 3)));
     ASSERT_TRUE(waitUntil([&] { return isHidden(*main); }));
     ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
     EXPECT_TRUE(waitUntil([&] { return isViewable(*main); }));
     EXPECT_TRUE(waitUntil(
         [&] { return hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")); }));
-    ASSERT_TRUE(clickAt(*main, minimiseButton(m_folder)));
+    ASSERT_TRUE(clickAt(*main, skinButton(m_folder, 3)));
     ASSERT_TRUE(waitUntil([&] { return isHidden(*main); }));
     {
         PlayerProcess second(m_folder);
@@ -265,6 +247,49 @@ TEST_F(SettingsEndToEnd, TrayOnlyTakesTheTaskbarButtonAndItsIconBringsTheHiddenW
     EXPECT_TRUE(waitUntil([&] { return isHidden(*dialog); }));
     EXPECT_TRUE(trayIcon(player.pid()).has_value());
     EXPECT_FALSE(hasWindowState(*main, QByteArrayLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+    EXPECT_TRUE(player.terminate());
+}
+
+// A video hidden by the user, then a medium without a picture (its icon goes), then a
+// video again: the icon comes back, the only way to the hidden window.
+TEST_F(SettingsEndToEnd, TheVideoIconComesBackWithTheNextVideoWhileItsWindowIsHidden)
+{
+    QTemporaryDir media;
+    QStringList files;
+    for (const char *name : {"one.mp4", "two.mp3", "three.mp4"}) {
+        files << media.filePath(QLatin1String(name));
+        ASSERT_TRUE(QLatin1String(name).endsWith(QLatin1String(".mp3"))
+                        ? makeTone(files.last(), 30)
+                        : makeVideo(files.last(), 30));
+    }
+    const QString list = media.filePath(QStringLiteral("list.m3u"));
+    ASSERT_TRUE(writeFile(list, files.join(QStringLiteral("\r\n")).toUtf8()));
+    // The main window without an icon: the icon found is the video window's.
+    ASSERT_TRUE(m_folder.writeOptions("[skin]\r\nlogo=Graphite\r\n"
+                                      "[options]\r\noption1=0\r\noption2=5\r\n"));
+    PlayerProcess player(m_folder, {list});
+    ASSERT_TRUE(player.start());
+    const auto main = player.waitForWindow();
+    ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
+    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
+    ASSERT_TRUE(waitUntil([&] { return trayIcon(player.pid()).has_value(); }));
+
+    ASSERT_TRUE(clickAt(*main, skinButton(m_folder, 2)));
+    ASSERT_TRUE(waitUntil([&] { return !isViewable(*video); })) << "hidden by the user";
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));
+    ASSERT_TRUE(waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("two * ")); }));
+    EXPECT_TRUE(waitUntil([&] { return !trayIcon(player.pid()).has_value(); }))
+        << "no icon for a medium without a picture";
+    ASSERT_TRUE(typeKey(*main, QStringLiteral("b")));
+    ASSERT_TRUE(
+        waitUntil([&] { return windowName(*main).startsWith(QStringLiteral("three * ")); }));
+    std::optional<QString> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon(player.pid())).has_value(); }))
+        << "the video's icon is back";
+    EXPECT_FALSE(isViewable(*video));
+    ASSERT_TRUE(clickAt(*icon, QPoint(4, 4)));
+    EXPECT_TRUE(waitUntil([&] { return isViewable(*video); })) << "and brings the window back";
     EXPECT_TRUE(player.terminate());
 }
 

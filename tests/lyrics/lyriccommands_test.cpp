@@ -13,7 +13,9 @@
 #include "support/testsupport.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
+#include "windowing/ui/windowstyle.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -63,9 +65,13 @@ protected:
         m_commands = std::make_unique<LyricCommands>(LyricCommands::Needs{
             m_dir.filePath(QStringLiteral("lyric.rml")), m_options, [this] { return m_media; },
             [this] { return m_now; }, m_stacking, m_trays, &m_showlyric, [] { return QIcon(); },
-            lyrics::LyricSearch{{}, [this](const QString &) {
+            lyrics::LyricSearch{{},
+                                [this](const QString &) {
                                     return m_tagLyric;
-                                }}});
+                                }},
+            [this] {
+                return m_trayAvailable;
+            }});
         m_commands->openInEditor = [this](const QString &path) {
             m_edited = path;
             return true;
@@ -102,6 +108,7 @@ protected:
     OptionFile m_options{m_dir.filePath(QStringLiteral("option.ini"))};
     QString m_media = m_song;
     QString m_now = QStringLiteral("00:00");
+    bool m_trayAvailable = true;
     windowing::Stacking m_stacking;
     windowing::TrayIcons m_trays;
     QAction m_showlyric{QStringLiteral("歌词SHOW")};
@@ -505,6 +512,84 @@ TEST_F(LyricCommandsTest, UntimedTagLyricShowsItsLinesUnderAHighlightedHeader)
     m_commands->showlyric();
     EXPECT_EQ(m_commands->origin(), lyrics::LyricOrigin::Association);
     EXPECT_EQ(labelTexts().at(1), QStringLiteral("第一句"));
+}
+
+TEST_F(LyricCommandsTest, WithoutANotificationAreaHideMinimisesToATaskbarButton)
+{
+    m_trayAvailable = false;
+    m_commands->showlyric();
+    LyricWindow &w = window();
+    ASSERT_FALSE(windowing::windowStyle(w) & windowing::AppWindow);
+    item(QStringLiteral("lyricmin"))->trigger();
+    EXPECT_TRUE(w.isVisible()) << "not hidden where no icon could bring it back";
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_TRUE(windowing::windowStyle(w) & windowing::AppWindow);
+    EXPECT_EQ(w.tag, QStringLiteral("1"));
+}
+
+TEST_F(LyricCommandsTest, AssociatingAgainAsksFirstAndTheAboutBoxSaysWhatItReads)
+{
+    const QString other = m_dir.filePath(QStringLiteral("另一首.lrc"));
+    ASSERT_TRUE(writeFile(other, "[00:01.00]other\r\n"));
+    m_commands->showlyric();
+    const auto associated = [this] {
+        return readFile(m_dir.filePath(QStringLiteral("lyric.rml")));
+    };
+    const QByteArray before = associated();
+
+    // Asked with the association there; refused, no file dialog follows.
+    QStringList seen;
+    const auto answerQuestion = [&seen](QMessageBox::StandardButton answer) {
+        return [&seen, answer](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            seen << box->windowTitle() << box->text();
+            box->button(answer)->click();
+        };
+    };
+    whenModal(answerQuestion(QMessageBox::Cancel));
+    item(QStringLiteral("lyricrelat"))->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Zirbel_关联确认"),
+                                 QStringLiteral("此文件已经关联歌词文件,是否重新关联?")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(associated(), before);
+
+    // Agreed: the file dialog's choice becomes the association at once.
+    whenModal([&](QWidget *modal) {
+        answerQuestion(QMessageBox::Ok)(modal);
+        whenModal([&](QWidget *next) {
+            auto *dialog = qobject_cast<QFileDialog *>(next);
+            ASSERT_NE(dialog, nullptr);
+            seen << dialog->windowTitle();
+            dialog->selectFile(other);
+            static_cast<QDialog *>(dialog)->accept(); // the file dialog's own is protected
+        });
+    });
+    item(QStringLiteral("lyricrelat"))->trigger();
+    EXPECT_EQ(seen.mid(2), (QStringList{QStringLiteral("Zirbel_关联确认"),
+                                        QStringLiteral("此文件已经关联歌词文件,是否重新关联?"),
+                                        QStringLiteral("请选择要关联的歌词文件")}));
+    EXPECT_EQ(associated(), zirbel::platform::toAnsi(m_song + u'|' + other) + "\r\n");
+    EXPECT_EQ(m_commands->sheet().lines, QStringList{QStringLiteral("[00:01.00]other")});
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList about;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        about << box->windowTitle() << box->text();
+        box->accept();
+    });
+    item(QStringLiteral("lyricabout"))->trigger();
+    EXPECT_EQ(icon, QMessageBox::Information);
+    ASSERT_EQ(about.size(), 2);
+    EXPECT_EQ(about[0], QStringLiteral("关于歌词SHOW"));
+    EXPECT_TRUE(about[1].startsWith(QStringLiteral("欢迎使用歌词SHOW,支持lrc格式的歌词文件！\r\n")))
+        << about[1];
+    EXPECT_GT(about[1].size(),
+              QStringLiteral("欢迎使用歌词SHOW,支持lrc格式的歌词文件！\r\n").size())
+        << "a contact line follows";
 }
 
 } // namespace

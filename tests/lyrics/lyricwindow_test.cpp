@@ -3,6 +3,7 @@
 #include "menus/ui/menubuilder.h"
 #include "support/application.h"
 #include "support/menuexpect.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +72,8 @@ TEST_F(LyricWindowTest, WindowIsCreatedHiddenAsDesigned)
     EXPECT_EQ(window.size(), QSize(265, 297));
 
     const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button";
+    EXPECT_EQ(window.windowType(), Qt::Window);
+    EXPECT_FALSE(windowing::windowStyle(window) & windowing::AppWindow) << "no taskbar button";
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));

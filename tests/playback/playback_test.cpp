@@ -140,6 +140,7 @@ TEST_F(PlaybackTest, PlayOpensTheCurrentAudioEntryAndPlaysFromTheSliderToTheEnd)
     EXPECT_EQ(m_masterVolumes, std::vector<int>{40000});
     EXPECT_EQ(m_playback->videoStatus(), S("274"));
     EXPECT_FALSE(m_view.videoShown);
+    EXPECT_FALSE(m_view.videoTrayIcon);
     EXPECT_FALSE(m_items.pwindow->isVisible());
     EXPECT_FALSE(m_items.full->isEnabled());
     EXPECT_EQ(m_seek.max(), 200000);
@@ -175,6 +176,8 @@ TEST_F(PlaybackTest, AVideoEntryShowsTheVideoWindowUnlessTheUserHidIt)
     m_playback->play();
     EXPECT_FALSE(m_view.videoShown);
     EXPECT_TRUE(m_items.pwindow->isVisible());
+    // Hidden by the user, it still gets its tray icon, the way back to it.
+    EXPECT_TRUE(m_view.videoTrayIcon);
 }
 
 TEST_F(PlaybackTest, AnEntryThatDoesNotOpenLeavesTheListAndTheNextOnePlays)

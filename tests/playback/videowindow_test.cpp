@@ -2,6 +2,7 @@
 
 #include "menus/ui/menubuilder.h"
 #include "support/application.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,7 +165,10 @@ TEST_F(VideoWindowTest, WindowIsCreatedHiddenAsDesigned)
     EXPECT_EQ(window.size(), QSize(333, 267));
 
     const Qt::WindowFlags flags = window.windowFlags();
-    EXPECT_EQ(window.windowType(), Qt::Tool) << "no taskbar button of its own";
+    // An ordinary window, which a taskbar lists, without a button until its presence option
+    // gives it one.
+    EXPECT_EQ(window.windowType(), Qt::Window);
+    EXPECT_FALSE(windowing::windowStyle(window) & windowing::AppWindow);
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << "no title bar";
     // The menus are popups only.
     EXPECT_EQ(window.findChild<QMenuBar *>(), nullptr);

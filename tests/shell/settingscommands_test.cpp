@@ -6,11 +6,11 @@
 #include "shell/ui/presence.h"
 #include "shell/ui/settingscommands.h"
 #include "shell/ui/settingsdialog.h"
-#include "shell/ui/windowstyle.h"
 #include "skin/ui/bar.h"
 #include "support/testsupport.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,7 +96,7 @@ protected:
 
     bool hasButton(const QWidget &window) const
     {
-        return shell::windowStyle(window) & shell::AppWindow;
+        return windowing::windowStyle(window) & windowing::AppWindow;
     }
 
     SettingsDialog &dialog() { return m_commands->showDialog(); }
@@ -334,6 +334,27 @@ TEST_F(SettingsCommandsTest, PresenceWaitsForAHiddenWindowAndNeedsAPictureAndATr
     EXPECT_FALSE(m_presence->minimiseKeepsWindowOnTaskbar());
     view.presenceButtons[3]->click();
     EXPECT_FALSE(m_presence->minimiseKeepsWindowOnTaskbar());
+}
+
+TEST_F(SettingsCommandsTest, AVideoOpeningWhileItsWindowIsHiddenGetsTheIconItsOptionAsksFor)
+{
+    const struct
+    {
+        int option;
+        bool trayAvailable;
+        bool icon;
+    } cases[] = {
+        {4, true, false}, {5, true, true}, {6, true, true}, {7, true, false}, {5, false, false},
+    };
+    m_videoHidden = true;
+    for (const auto &c : cases) {
+        m_tray.removeAll();
+        m_trayAvailable = c.trayAvailable;
+        m_settings.setVideoPresence(c.option);
+        m_presence->addVideoTrayIcon();
+        EXPECT_EQ(m_tray.hasIcon(&m_video), c.icon) << c.option;
+        EXPECT_FALSE(m_tray.hasIcon(&m_main)) << c.option;
+    }
 }
 
 TEST_F(SettingsCommandsTest, AClickInTheSkinListLoadsThatSkinAtOnce)

@@ -219,7 +219,9 @@ bool dragFiles(const QStringList &files, const QString &window, QPoint at)
            source.exitCode() == 0;
 }
 
-WindowManager::WindowManager() = default;
+WindowManager::WindowManager(bool notificationArea)
+    : m_notificationArea(notificationArea)
+{}
 
 WindowManager::~WindowManager()
 {
@@ -236,7 +238,9 @@ bool WindowManager::start()
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral("jwm"),
-                     {QStringLiteral("-f"), dataPath(QStringLiteral("desktop/jwmrc"))});
+                     {QStringLiteral("-f"),
+                      dataPath(m_notificationArea ? QStringLiteral("desktop/jwmrc")
+                                                  : QStringLiteral("desktop/jwmrc-taskbar"))});
     if (!m_process->waitForStarted(10000))
         return false;
     return waitUntil(
@@ -273,6 +277,40 @@ bool isHidden(const QString &window)
     QByteArray out;
     return runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, &out) &&
            out.contains("Map State: IsUnMapped");
+}
+
+bool clickTaskButton(int slot)
+{
+    QByteArray size;
+    if (!runTool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}, &size))
+        return false;
+    const int height = size.trimmed().split(' ').value(1).toInt();
+    return xdotool({QStringLiteral("mousemove"), QString::number(slot * 256 + 60),
+                    QString::number(height - 14)}) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+std::optional<QString> trayIcon(qint64 pid)
+{
+    QByteArray windows;
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid), QString()},
+            &windows);
+    for (const QByteArray &id : windows.split('\n')) {
+        const QString window = QString::fromLatin1(id.trimmed());
+        if (window.isEmpty() || !isViewable(window))
+            continue;
+        const QRect place = windowGeometry(window);
+        if (place.width() < 8 || place.width() > 64 || place.height() > 64 || place.top() <= 700)
+            continue;
+        // The search may answer with windows of other programs too (the panel's own).
+        QByteArray owner;
+        runTool(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_PID")}, &owner);
+        if (owner.trimmed().endsWith(" " + QByteArray::number(pid)))
+            return window;
+    }
+    return std::nullopt;
 }
 
 } // namespace zirbel::test

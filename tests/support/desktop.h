@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QProcess;
 
@@ -44,18 +45,28 @@ bool dragFiles(const QStringList &files, const QString &window, QPoint at);
 
 // A window manager with a taskbar and a notification area (jwm with the tests' own
 // configuration) on the current display, running until the object goes. Without it a bare
-// display has neither.
+// display has neither. Its panel sits at the bottom of the screen: the task list from the
+// left, at most 256 pixels a button, then the notification area.
 class WindowManager
 {
 public:
-    WindowManager();
+    // notificationArea false: a taskbar alone, as a desktop without a tray has.
+    explicit WindowManager(bool notificationArea = true);
     ~WindowManager();
     // Starts it and waits until it manages the display.
     bool start();
 
 private:
     std::unique_ptr<QProcess> m_process;
+    bool m_notificationArea;
 };
+
+// Clicks the task list's button number `slot` (from 0, left to right).
+bool clickTaskButton(int slot);
+
+// The notification-area icon of the process: a small window of its own, mapped inside the
+// panel at the bottom of the screen (the first one found).
+std::optional<QString> trayIcon(qint64 pid);
 
 // Whether the window's _NET_WM_STATE holds the state atom ("_NET_WM_STATE_SKIP_TASKBAR").
 bool hasWindowState(const QString &window, const QByteArray &state);

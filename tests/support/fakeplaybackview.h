@@ -17,6 +17,7 @@ public:
     int playMode = -1;
     QString playModeTip;
     bool videoShown = false;
+    bool videoTrayIcon = false;
     int mainWindowRestores = 0;
     bool lyricShown = false;
     int lyricReloads = 0;
@@ -38,7 +39,12 @@ public:
     quint64 pictureHandle() override { return 4242; }
     QString destinationSuffix() override { return suffix; }
     void showVideoWindow() override { videoShown = true; }
-    void hideVideoWindow() override { videoShown = false; }
+    void hideVideoWindow() override
+    {
+        videoShown = false;
+        videoTrayIcon = false;
+    }
+    void addVideoTrayIcon() override { videoTrayIcon = true; }
     void setMainWindowText(const QString &text) override { mainText = text; }
     void setVideoWindowText(const QString &text) override { videoText = text; }
     void rememberVideoGeometry() override { ++geometryRemembered; }

@@ -8,6 +8,7 @@
 #include "settings/optionfile.h"
 #include "windowing/ui/stacking.h"
 #include "windowing/ui/trayicons.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,9 +330,17 @@ void LyricCommands::lyrictop()
 
 void LyricCommands::lyricmin()
 {
+    LyricWindow &window = form6();
     // The shown flag and the tray icon stay: the lyric follows playback, the icon brings
     // the window back.
-    form6().hide();
+    if (!m_needs.trayAvailable || m_needs.trayAvailable()) {
+        window.hide();
+        return;
+    }
+    // Without a notification area no icon could: the window keeps a taskbar button, as the
+    // main and video windows do there, and is minimised instead.
+    windowing::ChangeWindowStyle(window, 0, windowing::AppWindow, true);
+    window.showMinimized();
 }
 
 void LyricCommands::lyricabout()

@@ -49,6 +49,8 @@ public:
         std::function<QIcon()> icon;
         // Where a medium without an association finds its lyric.
         lyrics::LyricSearch search = {};
+        // Whether the desktop has a notification area (taken as yes when not given).
+        std::function<bool()> trayAvailable = {};
     };
 
     explicit LyricCommands(Needs needs, QObject *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/objectnames.h"
 #include "platform/units.h"
 #include "skin/ui/windowdrag.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,9 +64,12 @@ void setBackground(QWidget *widget, const QColor &color)
 } // namespace
 
 LyricWindow::LyricWindow(QWidget *parent)
-    // No title bar, no minimise or maximise button, no taskbar button.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    // No title bar, no minimise or maximise button. An ordinary top-level window without a
+    // taskbar button: window managers keep a tool window off the taskbar and may refuse to
+    // minimise it, and a desktop without a notification area needs both (LyricCommands).
+    : QWidget(parent, Qt::FramelessWindowHint)
 {
+    windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Zirbel_歌词SHOW"));
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));

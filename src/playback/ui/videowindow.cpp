@@ -4,6 +4,7 @@
 #include "menus/ui/menubuilder.h"
 #include "platform/units.h"
 #include "skin/ui/windowdrag.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -49,10 +50,12 @@ QTimer *timer(QObject *parent, const QString &name)
 
 VideoWindow::VideoWindow(QWidget *parent)
     // No title bar: the picture is the whole window, moved by dragging it and resized by
-    // its edges. Qt::Tool keeps the window out of the taskbar until the taskbar presence
-    // settings give it a button.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+    // its edges. An ordinary top-level window: window managers keep a tool window off the
+    // taskbar whatever it asks, and the presence options may give this one a button.
+    : QWidget(parent, Qt::FramelessWindowHint)
 {
+    // Without a taskbar button until its presence option gives it one.
+    windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Zirbel_视频窗口"));
     paintBlack(this);

@@ -3,8 +3,8 @@
 #include "settings/optionfile.h"
 #include "settings/settingsmodel.h"
 #include "shell/settingsrules.h"
-#include "shell/ui/windowstyle.h"
 #include "windowing/ui/trayicons.h"
+#include "windowing/ui/windowstyle.h"
 
 #include <QWidget>
 
@@ -34,23 +34,38 @@ void Presence::ApplyPresence(int option)
                                         : !m_needs.mainHidden();
     if (shown) {
         if (keepsTaskbarButton(rule, trayAvailable))
-            ChangeWindowStyle(window, 0, AppWindow, true);
+            windowing::ChangeWindowStyle(window, 0, windowing::AppWindow, true);
         else
-            ChangeWindowStyle(window, AppWindow, 0, true);
+            windowing::ChangeWindowStyle(window, windowing::AppWindow, 0, true);
     }
 
-    if (!rule.trayIcon) {
-        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, {}, {});
-    } else if (trayAvailable && (!rule.videoWindow || m_needs.videoHasPicture())) {
-        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, window.windowIcon(),
-                                      QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
-    }
+    applyTrayIcon(rule, window);
 
     const settings::SettingsModel &settings = m_needs.settings;
     if (settings.mainPresence() != settings::SettingsModel::kNoPresence)
         m_needs.options.writeInt(option::MainPresence, settings.mainPresence());
     if (settings.videoPresence() != settings::SettingsModel::kNoPresence)
         m_needs.options.writeInt(option::VideoPresence, settings.videoPresence());
+}
+
+void Presence::applyTrayIcon(const PresenceRule &rule, QWidget &window)
+{
+    if (!rule.trayIcon) {
+        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, {}, {});
+    } else if (m_needs.trayAvailable() && (!rule.videoWindow || m_needs.videoHasPicture())) {
+        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, window.windowIcon(),
+                                      QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
+    }
+}
+
+void Presence::addVideoTrayIcon()
+{
+    const int option = m_needs.settings.videoPresence();
+    if (option < 4 || option > 7)
+        return;
+    const PresenceRule rule = presenceRule(option);
+    if (rule.trayIcon)
+        applyTrayIcon(rule, m_needs.videoWindow);
 }
 
 void Presence::AppButton()

@@ -19,6 +19,8 @@ class TrayIcons;
 
 namespace zirbel::shell {
 
+struct PresenceRule;
+
 // Where the main window and the video window show: a taskbar button, a notification-area
 // icon, both or neither, each chosen by a presence option of the settings (0..3 the main
 // window's, 4..7 the video window's), which the settings dialog's display page shows.
@@ -53,12 +55,17 @@ public:
     // Every presence is taken away (options 3 and 7) and the stored options applied
     // again, with the icons chosen now.
     void reapplyAll();
+    // A medium with a picture opened: the video window's icon where its selected option
+    // asks for one, also while the window itself stays hidden.
+    void addVideoTrayIcon();
 
     // The main window's minimise button only minimises where the window keeps its
     // taskbar button; elsewhere it hides the window.
     bool minimiseKeepsWindowOnTaskbar() const;
 
 private:
+    void applyTrayIcon(const PresenceRule &rule, QWidget &window);
+
     Needs m_needs;
 };
 

@@ -1,11 +1,11 @@
-#include "shell/ui/windowstyle.h"
+#include "windowing/ui/windowstyle.h"
 
 #include "windowing/ui/netwmstate.h"
 
 #include <QVariant>
 #include <QWidget>
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 namespace {
 
 const char *const kStyleProperty = "zirbelWindowStyle";
@@ -31,7 +31,7 @@ bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool show
     if (style == old)
         return false;
     window.setProperty(kStyleProperty, style);
-    windowing::setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
+    setNetWmState(window, kSkipTaskbar, skipsTaskbar(window));
     if (window.isVisible() && showAround) {
         // Withdrawn and mapped again: a window manager that reads the taskbar state only
         // when it maps a window hears it too. The show gives it every state of the window
@@ -42,4 +42,4 @@ bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool show
     return true;
 }
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace zirbel::shell {
+namespace zirbel::windowing {
 
 // The style bits the player changes on its windows.
 enum WindowStyle : unsigned {
@@ -25,4 +25,4 @@ unsigned windowStyle(const QWidget &window);
 // window, and a mapped one asks the window manager for the change.
 bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool showAround);
 
-} // namespace zirbel::shell
+} // namespace zirbel::windowing

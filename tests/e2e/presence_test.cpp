@@ -24,6 +24,14 @@ QByteArray property(const QString &window, const char *name)
     return out.trimmed();
 }
 
+// The window that has the focus.
+QString activeWindow()
+{
+    QByteArray out;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}, &out);
+    return QString::fromLatin1(out.trimmed());
+}
+
 // With a taskbar (jwm without a notification area) and on a bare display.
 class VideoWindowPresence : public ::testing::TestWithParam<bool>
 {
@@ -63,13 +71,17 @@ TEST_P(VideoWindowPresence, TaskbarOnlyGivesTheWindowAButtonAndNeitherTakesIt)
         EXPECT_FALSE(type.contains("_NET_WM_WINDOW_TYPE_UTILITY")) << type.constData();
         EXPECT_TRUE(property(*video, "WM_TRANSIENT_FOR").contains("not found"));
         if (m_desktop) {
-            // Its button on the taskbar minimises the active window and brings it back.
-            bool minimised = false;
-            for (int click = 0; click < 2 && !minimised; ++click) {
+            // The start ends with the main window on show, which takes the focus.
+            ASSERT_TRUE(player.waitForWindow().has_value());
+            // Its button on the taskbar activates the window, minimises the active window
+            // and brings it back.
+            ASSERT_TRUE(clickTaskButton(0));
+            ASSERT_TRUE(waitUntil([&] { return activeWindow() == *video || !isViewable(*video); }))
+                << "the taskbar lists the window";
+            if (isViewable(*video)) {
                 ASSERT_TRUE(clickTaskButton(0));
-                minimised = waitUntil([&] { return !isViewable(*video); }, 2000);
             }
-            EXPECT_TRUE(minimised) << "the taskbar lists the window";
+            EXPECT_TRUE(waitUntil([&] { return !isViewable(*video); })) << "minimised";
             ASSERT_TRUE(clickTaskButton(0));
             EXPECT_TRUE(waitUntil([&] { return isViewable(*video); }));
         }

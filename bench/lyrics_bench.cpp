@@ -1,4 +1,4 @@
-// The lyric window with a lyric of 2,000 timed lines: LyricReg (read lyric.rml's entry,
+// The lyric window with a lyric of 2,000 timed lines: reloadLyric (read lyric.rml's entry,
 // parse and sort the file, rebuild the labels) with the window painted, the parse and
 // sort alone, and one tick of the 500 ms timer (highlight and centre the current line),
 // also with its repaint.
@@ -79,12 +79,12 @@ Setup &setup()
 void BM_LyricRegAndShow(benchmark::State &state)
 {
     Setup &s = setup();
-    zirbel::LyricWindow &window = s.commands->form6();
+    zirbel::LyricWindow &window = s.commands->lyricWindow();
     for (auto _ : state) {
-        s.commands->LyricReg();
+        s.commands->reloadLyric();
         window.repaint();
     }
-    if (window.Label1.size() != std::size_t(kLines) + 1)
+    if (window.labels.size() != std::size_t(kLines) + 1)
         state.SkipWithError("not every line has its label");
 }
 BENCHMARK(BM_LyricRegAndShow)->Unit(benchmark::kMillisecond);
@@ -103,8 +103,8 @@ BENCHMARK(BM_LyricParseOnly)->Unit(benchmark::kMillisecond);
 void tick(benchmark::State &state, bool paint)
 {
     Setup &s = setup();
-    zirbel::LyricWindow &window = s.commands->form6();
-    s.commands->LyricReg();
+    zirbel::LyricWindow &window = s.commands->lyricWindow();
+    s.commands->reloadLyric();
     s.position = 0;
     for (auto _ : state) {
         // Playback moving on by half a second a tick, across the whole lyric.

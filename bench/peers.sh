@@ -277,7 +277,7 @@ one_list() { # one_list m3u|dir ID
             dialog=
             for _ in $(seq 100); do
                 for w in $(xdotool search --onlyvisible --pid "$pid" '' 2>/dev/null); do
-                    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -q '"CommonDialog1"' && dialog=$w
+                    xprop -id "$w" WM_WINDOW_ROLE 2>/dev/null | grep -qE '"(fileDialog|CommonDialog1)"' && dialog=$w
                 done
                 [ -n "$dialog" ] && break
                 sleep 0.1

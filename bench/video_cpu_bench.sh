@@ -51,7 +51,7 @@ printf '[check]\r\nCheck6=1\r\n[volume]\r\nbar2=65535\r\n' >"$work/zirbel/option
 "$work/zirbel/zirbel" "$clip" 2>"$work/zirbel.log" &
 zpid=$!
 pids+=("$zpid")
-video=$(window_of "$zpid" Form2)
+video=$(window_of "$zpid" videoWindow)
 xdotool windowsize "$video" 960 540
 sleep "$lead"
 z_window=$(sample "$zpid")

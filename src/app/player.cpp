@@ -94,7 +94,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
                             [this] { return m_lyrics && m_lyrics->shown(); },
                             [this] {
                                 if (m_lyrics)
-                                    m_lyrics->LyricReg();
+                                    m_lyrics->reloadLyric();
                             },
                             [this] {
                                 if (m_presence)
@@ -115,12 +115,12 @@ Player::Player(platform::FileLocations files, QString commandLine)
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
-        *m_videoWindow->Timer1, [mixer = m_mixer.get()](int value) {
+        *m_videoWindow->positionTimer, [mixer = m_mixer.get()](int value) {
             return mixer->write(value);
         }});
     m_displays = std::make_unique<playback::Displays>(
         playback::Displays::Needs{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
-                                  *m_videoWindow->Timer1, [settings = m_settings.get()] {
+                                  *m_videoWindow->positionTimer, [settings = m_settings.get()] {
                                       return settings->scrollTitle();
                                   }});
     m_exit = std::make_unique<ExitProcedure>(ExitProcedure::Needs{
@@ -152,12 +152,12 @@ Player::Player(platform::FileLocations files, QString commandLine)
     buildSettings();
     m_listCommands = std::make_unique<ListCommands>(
         *m_playlist, [playback = m_playback.get()] { playback->stopAndReset(); },
-        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->fileDialog(); },
         *m_mainWindow, *m_stacking);
     m_scanFlag = std::make_unique<playlist::ScanFlag>();
     m_addMedia = std::make_unique<playlist::AddMediaCommands>(playlist::AddMediaCommands::Needs{
         *m_playlist, [playback = m_playback.get()](int i) { playback->playItem(i); },
-        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->fileDialog(); },
         *m_mainWindow, *m_stacking, *m_scanFlag,
         [this] {
             if (m_playlistWindow)
@@ -195,7 +195,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     m_search->connectItems(m_videoWindow.get());
     m_mediaFiles = std::make_unique<playlist::MediaFileCommands>(playlist::MediaFileCommands::Needs{
         *m_playlist, [this]() -> PlaylistWindow & { return playlistWindow(); },
-        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->CommonDialog1(); },
+        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->fileDialog(); },
         *m_mainWindow, *m_stacking, [playback = m_playback.get()] { playback->stopAndReset(); },
         [playback = m_playback.get()] { playback->next(); },
         [playback = m_playback.get()] { playback->play(); },
@@ -242,7 +242,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
                 m_playlistWindow->menuShownFlag = QStringLiteral("0");
         },
         [this] { return m_settings->autoHide(); }, [this] { return m_settings->autoHideStrip(); },
-        *m_videoWindow->Timer2,
+        *m_videoWindow->refreshTimer,
         [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
         [this](int key, bool altAlone) {
             m_keys->HandleKeyUp(m_mainWindow.get(), key, altAlone);
@@ -252,7 +252,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
     for (int i = 0; i < 3; ++i)
         linkSlider(*m_mainWindow->sliders[size_t(i)], i, *models[size_t(i)], *m_sliders);
     m_keys->watch(m_mainWindow.get(), m_mainWindow.get());
-    m_keys->watch(m_videoWindow->Picture1, m_videoWindow.get());
+    m_keys->watch(m_videoWindow->videoSurface, m_videoWindow.get());
 }
 
 Player::~Player() = default;
@@ -375,7 +375,7 @@ void Player::buildStacking()
                      [this] {
                          LyricWindow *window = m_lyrics->existing();
                          QAction *item =
-                             window ? menus::findItem(window->lyricfile, QStringLiteral("lyrictop"))
+                             window ? menus::findItem(window->lyricMenu, QStringLiteral("lyrictop"))
                                     : nullptr;
                          return item && item->isChecked();
                      }});

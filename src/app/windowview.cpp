@@ -53,7 +53,7 @@ void WindowView::setSliderToolTip(int slider, const QString &text)
 
 quint64 WindowView::pictureHandle()
 {
-    return quint64(m_windows.video.Picture1->winId());
+    return quint64(m_windows.video.videoSurface->winId());
 }
 
 QString WindowView::destinationSuffix()
@@ -117,7 +117,7 @@ bool WindowView::lyricWindowShown() const
     return m_windows.lyricShown && m_windows.lyricShown();
 }
 
-void WindowView::LyricReg()
+void WindowView::reloadLyric()
 {
     if (m_windows.lyricReg)
         m_windows.lyricReg();

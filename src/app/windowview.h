@@ -59,7 +59,7 @@ public:
     void setVideoWindowText(const QString &text) override;
     void rememberVideoGeometry() override;
     bool lyricWindowShown() const override;
-    void LyricReg() override;
+    void reloadLyric() override;
     void restoreMainWindowAfterReset() override;
 
 private:

@@ -36,7 +36,7 @@ qsizetype findAssociation(const QStringList &entries, const QString &mediaPath);
 
 // The association list of the lyric window, with the associated flag and the index of
 // the current media's entry as the last lookUp found them. Every command that changes
-// the list is followed by a lookUp (the lyric window's LyricReg) before the flag is
+// the list is followed by a lookUp (the lyric window's reloadLyric) before the flag is
 // used again.
 class LyricAssociations
 {

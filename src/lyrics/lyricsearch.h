@@ -41,7 +41,7 @@ struct FoundLyric
     QString file;
 };
 
-// What LyricReg looks at for a medium without an association.
+// What reloadLyric looks at for a medium without an association.
 struct LyricSearch
 {
     QStringList sharedFolders;
@@ -54,7 +54,7 @@ struct LyricSearch
 // and [ar:] lines name others) and its lines, untimed.
 LyricSheet tagLyricSheet(const QString &text, const QString &baseName);
 
-// LyricReg's reload for the current medium (an empty path when the playlist is empty):
+// reloadLyric's reload for the current medium (an empty path when the playlist is empty):
 // prunes the association list and looks the medium up. Its association wins; then an LRC
 // file found by its name, then its tags. With none of them no lines and a banner header of
 // the medium's base name, or of the window's name when the playlist is empty.

@@ -112,7 +112,7 @@ Playback::Outcome Playback::openAndStart()
     const int code = send(QStringLiteral("status Movie window handle wait"));
     if (m_needs.setMasterVolume)
         m_needs.setMasterVolume(m_needs.volume.value());
-    SetBlance();
+    setBalance();
     m_videoStatus = QString::number(code);
 
     if (code == platform::mci::NoSuchAlias) {
@@ -171,7 +171,7 @@ Playback::Outcome Playback::openAndStart()
              .arg(m_trackOffset + lengthMs));
 
     if (view.lyricWindowShown())
-        view.LyricReg();
+        view.reloadLyric();
     else
         show(items.showlyric, true);
 
@@ -211,7 +211,7 @@ void Playback::stopAndReset()
     list.clear();
     m_needs.view.hideVideoWindow();
     m_needs.view.restoreMainWindowAfterReset();
-    m_needs.view.LyricReg();
+    m_needs.view.reloadLyric();
     m_videoStatus = QStringLiteral("-1");
     m_stopped = false;
     emit transportChanged();
@@ -391,7 +391,7 @@ void Playback::sliderKeyUp(int key)
     }
 }
 
-void Playback::SetBlance()
+void Playback::setBalance()
 {
     const BalanceSetting setting = balanceSetting(m_needs.balance.value());
     for (const QString &command : setting.commands)

@@ -41,7 +41,7 @@ public:
         SliderValue &volume;  // the volume slider, 0..65535
         SliderValue &balance; // the balance slider, 0..2100
         DisplayState &display;
-        QTimer &positionTimer; // Timer1
+        QTimer &positionTimer;
         std::function<bool(int)> setMasterVolume;
     };
 
@@ -78,7 +78,7 @@ public:
     // One tick of the position timer.
     void positionTick();
     // Applies the balance slider to the open medium and shows the balance text.
-    void SetBlance();
+    void setBalance();
     // A key released over a slider, or passed on by another window: the arrows seek back
     // and forward and move the volume by 1000 within 0..65535.
     void sliderKeyUp(int key);

@@ -24,7 +24,7 @@ public:
     virtual void setLabelVisible(int label, bool visible) = 0;
     virtual void setSliderToolTip(int slider, const QString &text) = 0;
 
-    // The video window: the native id of its picture box Picture1, the destination suffix
+    // The video window: the native id of its picture box, the destination suffix
     // of its picture (empty, or " at x y w h"), showing it at its remembered place and
     // hiding it.
     virtual quint64 pictureHandle() = 0;
@@ -43,8 +43,8 @@ public:
 
     // The lyric window shown flag.
     virtual bool lyricWindowShown() const = 0;
-    // The lyric window's LyricReg: the lyric of the current medium, reloaded.
-    virtual void LyricReg() = 0;
+    // The lyric window's reloadLyric: the lyric of the current medium, reloaded.
+    virtual void reloadLyric() = 0;
     // After the playlist was emptied: the main window comes back when the user hid it and
     // it has no notification-area icon to come back from.
     virtual void restoreMainWindowAfterReset() = 0;

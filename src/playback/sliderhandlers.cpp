@@ -67,7 +67,7 @@ void SliderHandlers::applyVolumeOrBalance(int slider)
         setMasterVolume(needs, needs.volume.value());
         needs.view.setLabelText(1, volumeText(needs.volume.value()));
     } else if (slider == 2) {
-        m_playback.SetBlance();
+        m_playback.setBalance();
     }
 }
 

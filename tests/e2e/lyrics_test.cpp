@@ -110,7 +110,7 @@ protected:
     {
         if (!chooseCommand(main, QStringLiteral("showlyric")))
             return std::nullopt;
-        return player.waitForWindow(QStringLiteral("Form6"));
+        return player.waitForWindow(QStringLiteral("lyricWindow"));
     }
 
     // Starts the player and opens its lyric window from the command menu.
@@ -251,7 +251,7 @@ TEST_F(LyricsEndToEnd, AnAssociationChosenInTheDialogSurvivesARestart)
 
         // 关联歌词: the file dialog takes the path typed into its name box.
         ASSERT_TRUE(lyricMenu(player, lyric, "lyricrelat"));
-        ASSERT_TRUE(player.waitForWindow(QStringLiteral("CommonDialog1")).has_value());
+        ASSERT_TRUE(player.waitForWindow(QStringLiteral("fileDialog")).has_value());
         QThread::msleep(300);
         ASSERT_TRUE(typeText(lrc));
         ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));

@@ -118,7 +118,7 @@ TEST_F(MenusEndToEnd, VideoWindowPlacedFullScreenHiddenAndInProportion)
     ASSERT_TRUE(m_folder.writeOptions("[check]\r\nCheck6=1\r\n"));
     PlayerProcess player(m_folder, {clip});
     ASSERT_TRUE(player.start());
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
 
     // The remembered geometry: 5000 x 4000 twips centred across the 1280-pixel screen,
@@ -188,7 +188,7 @@ TEST_F(MenusEndToEnd, MainPopupOnThePicturePlaysTheNextEntry)
     ASSERT_TRUE(m_folder.writeOptions("[check]\r\nCheck6=1\r\n"));
     PlayerProcess player(m_folder, {list(clips)});
     ASSERT_TRUE(player.start());
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitUntil([&] { return windowName(*video) == clips[0]; })) << windowName(*video);
 

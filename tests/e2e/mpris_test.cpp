@@ -216,7 +216,7 @@ TEST_F(MprisEndToEnd, TheMetadataCarriesTheLinesOfTheLyricTheWindowShows)
     EXPECT_TRUE(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}).isEmpty());
 
     ASSERT_TRUE(chooseCommand(*window, QStringLiteral("showlyric")));
-    ASSERT_TRUE(player.waitForWindow(QStringLiteral("Form6")).has_value());
+    ASSERT_TRUE(player.waitForWindow(QStringLiteral("lyricWindow")).has_value());
     EXPECT_TRUE(waitUntil([] {
         return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:asText")}) ==
                QStringLiteral("第一行\n第二行");

@@ -79,7 +79,7 @@ TEST_F(PlaybackEndToEnd, ShowsAVideoInsideTheVideoWindowAndPlaysItsSound)
 
     PlayerProcess player(m_folder, {clip});
     ASSERT_TRUE(player.start());
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitForPlaying(player.pid()));
     const QRect place = windowGeometry(*video);

@@ -118,7 +118,7 @@ bool sameCharacter(const QImage &one, const QImage &other)
 // Types a path into the file dialog or folder chooser that the player opened, and takes it.
 void choose(PlayerProcess &player, const QString &path)
 {
-    const auto dialog = player.waitForWindow(QStringLiteral("CommonDialog1"));
+    const auto dialog = player.waitForWindow(QStringLiteral("fileDialog"));
     ASSERT_TRUE(dialog.has_value()) << "the dialog opens";
     ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), *dialog}));
     QThread::msleep(300);
@@ -126,7 +126,7 @@ void choose(PlayerProcess &player, const QString &path)
     QThread::msleep(200);
     ASSERT_TRUE(pressKeys({QStringLiteral("Return")}));
     EXPECT_TRUE(waitUntil([&] {
-        return !player.waitForWindow(QStringLiteral("CommonDialog1"), 0).has_value();
+        return !player.waitForWindow(QStringLiteral("fileDialog"), 0).has_value();
     })) << "the dialog closes";
 }
 

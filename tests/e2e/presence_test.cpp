@@ -62,7 +62,7 @@ TEST_P(VideoWindowPresence, TaskbarOnlyGivesTheWindowAButtonAndNeitherTakesIt)
     {
         PlayerProcess player(m_folder, {m_clip});
         ASSERT_TRUE(player.start());
-        const auto video = player.waitForWindow(QStringLiteral("Form2"));
+        const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
         ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
         // A window that is a tool, or that belongs to another, is kept off the taskbar.
         EXPECT_TRUE(waitUntil([&] { return !hasWindowState(*video, skipTaskbar); }));
@@ -91,7 +91,7 @@ TEST_P(VideoWindowPresence, TaskbarOnlyGivesTheWindowAButtonAndNeitherTakesIt)
     ASSERT_TRUE(m_folder.writeOptions("[options]\r\noption1=3\r\noption2=7\r\n"));
     PlayerProcess player(m_folder, {m_clip});
     ASSERT_TRUE(player.start());
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     EXPECT_TRUE(waitUntil([&] { return hasWindowState(*video, skipTaskbar); }));
     EXPECT_TRUE(player.terminate());

@@ -271,7 +271,7 @@ TEST_F(SettingsEndToEnd, TheVideoIconComesBackWithTheNextVideoWhileItsWindowIsHi
     ASSERT_TRUE(player.start());
     const auto main = player.waitForWindow();
     ASSERT_TRUE(main.has_value()) << player.errorOutput().constData();
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(video.has_value()) << player.errorOutput().constData();
     ASSERT_TRUE(waitUntil([&] { return trayIcon(player.pid()).has_value(); }));
 

@@ -106,7 +106,7 @@ TEST(StackingEndToEnd, NoWindowOfThePlayerStaysAboveAMessageBox)
     PlayerProcess player(folder, {clip});
     ASSERT_TRUE(player.start());
     const auto main = player.waitForWindow();
-    const auto video = player.waitForWindow(QStringLiteral("Form2"));
+    const auto video = player.waitForWindow(QStringLiteral("videoWindow"));
     ASSERT_TRUE(main && video) << player.errorOutput().constData();
     ASSERT_TRUE(waitUntil([&] { return above(*main) && above(*video); }));
     EXPECT_TRUE(waitUntil([&] { return showsPicture(*video); }));

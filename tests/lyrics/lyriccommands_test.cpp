@@ -82,21 +82,21 @@ protected:
                         }});
     }
 
-    LyricWindow &window() { return m_commands->form6(); }
-    QAction *item(const QString &name) { return menus::findItem(window().lyricfile, name); }
+    LyricWindow &window() { return m_commands->lyricWindow(); }
+    QAction *item(const QString &name) { return menus::findItem(window().lyricMenu, name); }
 
     // Where the highlighted label's middle sits, from the top of the window.
     int highlightedMiddle()
     {
         LyricWindow &w = window();
-        const LyricLabel *label = w.Label1[std::size_t(w.highlightedIndex())].get();
-        return w.Picture1[0]->y() + label->y() + label->height() / 2;
+        const LyricLabel *label = w.labels[std::size_t(w.highlightedIndex())].get();
+        return w.contentStrip->y() + label->y() + label->height() / 2;
     }
 
     QStringList labelTexts()
     {
         QStringList texts;
-        for (const auto &label : window().Label1)
+        for (const auto &label : window().labels)
             texts << label->text();
         return texts;
     }
@@ -124,10 +124,10 @@ TEST_F(LyricCommandsTest, ShowLoadsTheLyricWithItsLookAndLaysTheLinesOut)
     m_commands->showlyric();
     LyricWindow &w = window();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.tag, QStringLiteral("1"));
+    EXPECT_EQ(w.shownFlag, QStringLiteral("1"));
     EXPECT_FALSE(m_showlyric.isVisible());
     EXPECT_TRUE(m_trays.hasIcon(&w));
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.timer->isActive());
 
     EXPECT_EQ(labelTexts(), (QStringList{QStringLiteral("晴天-----歌手"), QStringLiteral("第一句"),
                                          QStringLiteral("第二句"), QStringLiteral("第三句")}));
@@ -135,19 +135,19 @@ TEST_F(LyricCommandsTest, ShowLoadsTheLyricWithItsLookAndLaysTheLinesOut)
     EXPECT_EQ(w.normalColor(), QColor(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(w.highlightColor(), QColor(0xFF, 0xD0, 0x40));
     EXPECT_EQ(w.backColor(), QColor(0x10, 0x10, 0x20));
-    EXPECT_EQ(w.Picture1[1]->palette().color(QPalette::Window), QColor(0x10, 0x10, 0x20));
+    EXPECT_EQ(w.clientSurface->palette().color(QPalette::Window), QColor(0x10, 0x10, 0x20));
     EXPECT_EQ(w.labelFont().pointSizeF(), 12);
 
     // Header at 300 twips, lines at 200; line 1 360 twips below the header's bottom, the
     // others 100 below the line before (15 twips a pixel here).
     const double tpp = 1440.0 / w.logicalDpiY();
-    const LyricLabel *header = w.Label1[0].get();
+    const LyricLabel *header = w.labels[0].get();
     EXPECT_EQ(header->pos(), QPoint(int(std::lround(300 / (1440.0 / w.logicalDpiX()))), 0));
     const int h = header->height();
-    EXPECT_NEAR(w.Label1[1]->y(), (h * tpp + 360) / tpp, 1);
-    EXPECT_NEAR(w.Label1[2]->y() - w.Label1[1]->y(), h + 100 / tpp, 1);
-    EXPECT_NEAR(w.Label1[3]->y() - w.Label1[2]->y(), h + 100 / tpp, 1);
-    EXPECT_GE(w.Picture1[0]->height(), w.Label1[3]->y() + h + w.height() - 1)
+    EXPECT_NEAR(w.labels[1]->y(), (h * tpp + 360) / tpp, 1);
+    EXPECT_NEAR(w.labels[2]->y() - w.labels[1]->y(), h + 100 / tpp, 1);
+    EXPECT_NEAR(w.labels[3]->y() - w.labels[2]->y(), h + 100 / tpp, 1);
+    EXPECT_GE(w.contentStrip->height(), w.labels[3]->y() + h + w.height() - 1)
         << "the last line can reach the centre";
 }
 
@@ -155,7 +155,7 @@ TEST_F(LyricCommandsTest, TicksHighlightAndCentreTheCurrentLine)
 {
     m_commands->showlyric();
     LyricWindow &w = window();
-    const bool regularBold = w.Label1[0]->isBold();
+    const bool regularBold = w.labels[0]->isBold();
     struct
     {
         const char *now;
@@ -169,7 +169,7 @@ TEST_F(LyricCommandsTest, TicksHighlightAndCentreTheCurrentLine)
         w.settle();
         ASSERT_EQ(w.highlightedIndex(), step.label);
         for (int i = 1; i < 4; ++i) {
-            const LyricLabel *label = w.Label1[std::size_t(i)].get();
+            const LyricLabel *label = w.labels[std::size_t(i)].get();
             const bool current = i == step.label;
             EXPECT_EQ(label->textColor(), current ? w.highlightColor() : w.normalColor()) << i;
             EXPECT_EQ(label->isBold(), current != regularBold) << i;
@@ -188,18 +188,18 @@ TEST_F(LyricCommandsTest, ShiftsMoveTheHighlightAndRefreshBringsTheFileBack)
     item(QStringLiteral("lyricprew"))->trigger();
     m_commands->tick();
     EXPECT_EQ(w.highlightedIndex(), 2) << "line 2 now starts at 00:04";
-    EXPECT_EQ(w.List1.at(1), QStringLiteral("[00:04]第二句"));
-    EXPECT_EQ(w.Label1[2]->text(), QStringLiteral("第二句")) << "labels keep their texts";
+    EXPECT_EQ(w.timedLines.at(1), QStringLiteral("[00:04]第二句"));
+    EXPECT_EQ(w.labels[2]->text(), QStringLiteral("第二句")) << "labels keep their texts";
 
     item(QStringLiteral("lyricprew"))->trigger();
     item(QStringLiteral("lyricprew"))->trigger();
-    EXPECT_EQ(w.List1,
+    EXPECT_EQ(w.timedLines,
               (QStringList{QStringLiteral("[00:00.00]第一句"), QStringLiteral("[00:02]第二句"),
                            QStringLiteral("[00:06.50]第三句")}));
     item(QStringLiteral("lyricback"))->trigger();
-    EXPECT_EQ(w.List1.at(0), QStringLiteral("[00:01.00]第一句"));
+    EXPECT_EQ(w.timedLines.at(0), QStringLiteral("[00:01.00]第一句"));
     item(QStringLiteral("lyricref"))->trigger();
-    EXPECT_EQ(w.List1,
+    EXPECT_EQ(w.timedLines,
               (QStringList{QStringLiteral("[00:01.00]第一句"), QStringLiteral("[00:05]第二句"),
                            QStringLiteral("[00:09.50]第三句")}));
 }
@@ -211,33 +211,33 @@ TEST_F(LyricCommandsTest, WithoutAnAssociationTheBannerScrolls)
     m_commands->showlyric();
     LyricWindow &w = window();
     EXPECT_FALSE(w.associated());
-    ASSERT_EQ(w.Label1.size(), 1u);
-    EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("  ***  other  ***  other  ***  "));
+    ASSERT_EQ(w.labels.size(), 1u);
+    EXPECT_EQ(w.labels[0]->text(), QStringLiteral("  ***  other  ***  other  ***  "));
 
     const double tpp = 1440.0 / w.logicalDpiX();
-    int previous = w.Label1[0]->x();
+    int previous = w.labels[0]->x();
     m_commands->tick();
     w.settle();
-    EXPECT_NEAR(w.Label1[0]->x(), previous - 100 / tpp, 1);
-    EXPECT_NEAR(w.Picture1[0]->y() + w.Label1[0]->height() / 2, w.height() / 2, 1);
+    EXPECT_NEAR(w.labels[0]->x(), previous - 100 / tpp, 1);
+    EXPECT_NEAR(w.contentStrip->y() + w.labels[0]->height() / 2, w.height() / 2, 1);
     // It leaves on the left and comes back at the right edge.
     bool wrapped = false;
     for (int i = 0; i < 200 && !wrapped; ++i) {
-        previous = w.Label1[0]->x();
+        previous = w.labels[0]->x();
         m_commands->tick();
         w.settle();
-        wrapped = w.Label1[0]->x() > previous;
+        wrapped = w.labels[0]->x() > previous;
     }
     ASSERT_TRUE(wrapped);
-    EXPECT_EQ(w.Label1[0]->x(), w.width());
-    EXPECT_LE(previous + w.Label1[0]->width(), 100 / tpp + 1);
+    EXPECT_EQ(w.labels[0]->x(), w.width());
+    EXPECT_LE(previous + w.labels[0]->width(), 100 / tpp + 1);
 
     w.resize(w.width() + 40, w.height());
-    EXPECT_EQ(w.Label1[0]->x(), int(std::lround(300 / tpp))) << "a resize brings it back";
+    EXPECT_EQ(w.labels[0]->x(), int(std::lround(300 / tpp))) << "a resize brings it back";
 
     m_media.clear();
-    m_commands->LyricReg();
-    EXPECT_EQ(w.Label1[0]->text(),
+    m_commands->reloadLyric();
+    EXPECT_EQ(w.labels[0]->text(),
               QStringLiteral("  ***  Zirbel_歌词SHOW  ***  Zirbel_歌词SHOW  ***"));
 }
 
@@ -268,13 +268,13 @@ TEST_F(LyricCommandsTest, AnAssociatedLyricWithoutLinesHighlightsTheHeader)
     m_commands->showlyric();
     LyricWindow &w = window();
     ASSERT_TRUE(w.associated());
-    const bool bold = w.Label1[0]->isBold();
+    const bool bold = w.labels[0]->isBold();
     m_commands->tick();
     EXPECT_EQ(w.highlightedIndex(), 0);
-    EXPECT_EQ(w.Label1[0]->textColor(), w.highlightColor());
-    EXPECT_NE(w.Label1[0]->isBold(), bold);
+    EXPECT_EQ(w.labels[0]->textColor(), w.highlightColor());
+    EXPECT_NE(w.labels[0]->isBold(), bold);
     m_commands->tick();
-    EXPECT_EQ(w.Label1[0]->isBold(), bold) << "its boldness changes on every tick";
+    EXPECT_EQ(w.labels[0]->isBold(), bold) << "its boldness changes on every tick";
 }
 
 TEST_F(LyricCommandsTest, CloseSavesTheListAndCancelWaitsForIt)
@@ -283,14 +283,14 @@ TEST_F(LyricCommandsTest, CloseSavesTheListAndCancelWaitsForIt)
     LyricWindow &w = window();
     item(QStringLiteral("lyriccancel"))->trigger();
     EXPECT_FALSE(w.associated());
-    EXPECT_EQ(w.Label1.size(), 1u);
+    EXPECT_EQ(w.labels.size(), 1u);
     const QString rml = m_dir.filePath(QStringLiteral("lyric.rml"));
     EXPECT_FALSE(readFile(rml).isEmpty()) << "cancel writes nothing";
 
     // The window system's close gesture runs the close command.
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.tag, QStringLiteral("0"));
+    EXPECT_EQ(w.shownFlag, QStringLiteral("0"));
     EXPECT_TRUE(m_showlyric.isVisible());
     EXPECT_FALSE(m_trays.hasIcon(&w));
     EXPECT_TRUE(readFile(rml).isEmpty());
@@ -373,8 +373,8 @@ TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
     EXPECT_EQ(w.normalColor(), QColor(0x11, 0x22, 0x33));
     m_now = QStringLiteral("00:05");
     m_commands->tick();
-    EXPECT_FALSE(w.Label1[2]->isBold()) << "with a bold font the highlighted line is regular";
-    EXPECT_TRUE(w.Label1[1]->isBold());
+    EXPECT_FALSE(w.labels[2]->isBold()) << "with a bold font the highlighted line is regular";
+    EXPECT_TRUE(w.labels[1]->isBold());
 
     // A cancelled colour dialog keeps the colour, and the setting is written all the same:
     // the key emptied first, the colour the window shows comes back into it.
@@ -392,7 +392,7 @@ TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
     });
     item(QStringLiteral("lyricbackcolor"))->trigger();
     EXPECT_EQ(written("backcolor"), QStringLiteral("16711680"));
-    EXPECT_EQ(w.Picture1[1]->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
+    EXPECT_EQ(w.clientSurface->palette().color(QPalette::Window), QColor(0, 0, 0xFF));
 }
 
 TEST_F(LyricCommandsTest, AlwaysOnTopSurvivesADialogAndHideKeepsTheIcon)
@@ -414,7 +414,7 @@ TEST_F(LyricCommandsTest, AlwaysOnTopSurvivesADialogAndHideKeepsTheIcon)
 
     item(QStringLiteral("lyricmin"))->trigger();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.tag, QStringLiteral("1"));
+    EXPECT_EQ(w.shownFlag, QStringLiteral("1"));
     EXPECT_TRUE(m_trays.hasIcon(&w));
     emit m_trays.message(&w, windowing::TrayIcons::LeftUp);
     EXPECT_TRUE(w.isVisible()) << "a click on its icon brings it back";
@@ -524,7 +524,7 @@ TEST_F(LyricCommandsTest, WithoutANotificationAreaHideMinimisesToATaskbarButton)
     EXPECT_TRUE(w.isVisible()) << "not hidden where no icon could bring it back";
     EXPECT_TRUE(w.isMinimized());
     EXPECT_TRUE(windowing::windowStyle(w) & windowing::AppWindow);
-    EXPECT_EQ(w.tag, QStringLiteral("1"));
+    EXPECT_EQ(w.shownFlag, QStringLiteral("1"));
 }
 
 TEST_F(LyricCommandsTest, AssociatingAgainAsksFirstAndTheAboutBoxSaysWhatItReads)

@@ -50,7 +50,7 @@ TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)
         {"lyricbackcolor", "背景颜色", false},
     };
     const LyricWindow window;
-    const QMenu *menu = window.lyricfile;
+    const QMenu *menu = window.lyricMenu;
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), QStringLiteral("lyricfile"));
     EXPECT_EQ(menu->title(), QStringLiteral("文件(&F)"));
@@ -62,10 +62,11 @@ TEST_F(LyricWindowTest, PopupOffersTheLyricCommandsInOrder)
 TEST_F(LyricWindowTest, WindowIsCreatedHiddenAsDesigned)
 {
     const LyricWindow window;
-    EXPECT_EQ(window.objectName(), QStringLiteral("Form6"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("lyricWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zirbel_歌词SHOW"));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.tag, QStringLiteral("0")) << "the lyric window shown flag starts cleared";
+    EXPECT_EQ(window.shownFlag, QStringLiteral("0"))
+        << "the lyric window shown flag starts cleared";
 
     // Left 3990, top 1230, 3975 x 4455 twips at 15 twips per pixel.
     EXPECT_EQ(window.pos(), QPoint(266, 82));
@@ -86,16 +87,22 @@ TEST_F(LyricWindowTest, ControlsExistWithTheirDesignValues)
     LyricWindow window;
     window.show();
 
-    const char *const names[] = {"Picture1(0)", "Picture1(1)", "Picture1(2)"};
-    for (size_t i = 0; i < window.Picture1.size(); ++i) {
-        ASSERT_NE(window.Picture1[i], nullptr) << names[i];
-        EXPECT_EQ(window.Picture1[i]->objectName().toStdString(), names[i]);
-        EXPECT_TRUE(window.Picture1[i]->isVisible()) << names[i];
-        EXPECT_TRUE(window.Picture1[i]->autoFillBackground()) << names[i];
+    const struct
+    {
+        const char *name;
+        QWidget *part;
+    } parts[] = {{"contentStrip", window.contentStrip},
+                 {"clientSurface", window.clientSurface},
+                 {"menuSquare", window.menuSquare}};
+    for (const auto &p : parts) {
+        ASSERT_NE(p.part, nullptr) << p.name;
+        EXPECT_EQ(p.part->objectName().toStdString(), p.name);
+        EXPECT_TRUE(p.part->isVisible()) << p.name;
+        EXPECT_TRUE(p.part->autoFillBackground()) << p.name;
     }
-    QWidget *strip = window.Picture1[0];
-    QWidget *surface = window.Picture1[1];
-    QWidget *square = window.Picture1[2];
+    QWidget *strip = window.contentStrip;
+    QWidget *surface = window.clientSurface;
+    QWidget *square = window.menuSquare;
 
     // The client surface covers the whole window and takes dropped files.
     EXPECT_EQ(surface->parentWidget(), &window);
@@ -120,17 +127,17 @@ TEST_F(LyricWindowTest, ControlsExistWithTheirDesignValues)
     EXPECT_EQ(square->toolTip(), QStringLiteral("文件菜单(File)"));
 
     // Only the header exists until a lyric is loaded.
-    ASSERT_EQ(window.Label1.size(), 1u);
-    const LyricLabel *header = window.Label1.front().get();
-    EXPECT_EQ(header->objectName(), QStringLiteral("Label1(0)"));
+    ASSERT_EQ(window.labels.size(), 1u);
+    const LyricLabel *header = window.labels.front().get();
+    EXPECT_EQ(header->objectName(), QStringLiteral("label(0)"));
     EXPECT_EQ(header->pos(), QPoint(20, 0)) << "300 twips from the strip's left edge";
     EXPECT_EQ(header->textColor(), QColor(0, 0xC0, 0));
 
-    ASSERT_NE(window.Timer1, nullptr);
-    EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));
-    EXPECT_EQ(window.Timer1->interval(), 500);
-    EXPECT_FALSE(window.Timer1->isSingleShot());
-    EXPECT_TRUE(window.List1.isEmpty());
+    ASSERT_NE(window.timer, nullptr);
+    EXPECT_EQ(window.timer->objectName(), QStringLiteral("lyricTimer"));
+    EXPECT_EQ(window.timer->interval(), 500);
+    EXPECT_FALSE(window.timer->isSingleShot());
+    EXPECT_TRUE(window.timedLines.isEmpty());
     EXPECT_FALSE(window.associated());
 }
 
@@ -138,14 +145,14 @@ TEST_F(LyricWindowTest, ResizeStretchesSurfaceAndStripAndBringsTheHeaderBack)
 {
     LyricWindow window;
     window.show();
-    QWidget *strip = window.Picture1[0];
-    LyricLabel *header = window.Label1.front().get();
+    QWidget *strip = window.contentStrip;
+    LyricLabel *header = window.labels.front().get();
     // Where a scrolling banner and a centred line may have left them.
     strip->setGeometry(0, -40, window.width(), 700);
     header->move(QPoint(150, 12));
 
     window.resize(400, 180);
-    EXPECT_EQ(window.Picture1[1]->geometry(), QRect(0, 0, 400, 180));
+    EXPECT_EQ(window.clientSurface->geometry(), QRect(0, 0, 400, 180));
     EXPECT_EQ(strip->geometry(), QRect(0, -40, 400, 700)) << "top and height stay";
     // 300 twips from the left edge, at the same height.
     EXPECT_EQ(header->pos(), QPoint(20, 12));

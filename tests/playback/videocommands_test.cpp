@@ -120,7 +120,7 @@ TEST_F(VideoCommandsTest, OwnSizeLeavesFullScreenFirstThenTakesTheSourceSize)
     EXPECT_EQ(items.full->text(), VideoCommands::kFullCaption);
     EXPECT_TRUE(mci.sent().contains(QStringLiteral("Put Movie window")));
     EXPECT_EQ(window.size(), QSize(320, 240));
-    EXPECT_EQ(window.Picture1->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_EQ(window.videoSurface->geometry(), QRect(0, 0, 320, 240));
 }
 
 TEST_F(VideoCommandsTest, OwnSizeWithoutAPictureLeavesTheWindowAsItIs)
@@ -166,7 +166,7 @@ TEST_F(VideoCommandsTest, AResizeRefitsThePictureAndTellsTheMedium)
     window.show();
     window.resize(500, 400);
     QApplication::processEvents();
-    EXPECT_EQ(window.Picture1->geometry(), QRect(0, 0, 500, 400));
+    EXPECT_EQ(window.videoSurface->geometry(), QRect(0, 0, 500, 400));
     EXPECT_EQ(mci.sent().constLast(), S("put Movie destination at 0 0 10 10"));
 }
 
@@ -177,10 +177,10 @@ TEST_F(VideoCommandsTest, PictureAndTrayClicksReachThePopupTheToggleAndTheWindow
     window.show();
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(window.Picture1, &right);
+    QApplication::sendEvent(window.videoSurface, &right);
     QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window.Picture1, &twice);
+    QApplication::sendEvent(window.videoSurface, &twice);
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(toggles, 1);
 

@@ -156,7 +156,7 @@ TEST_F(VideoWindowTest, OpenselMenuOffersTheFourWaysToOpenAndAdd)
 TEST_F(VideoWindowTest, WindowIsCreatedHiddenAsDesigned)
 {
     const VideoWindow window;
-    EXPECT_EQ(window.objectName(), QStringLiteral("Form2"));
+    EXPECT_EQ(window.objectName(), QStringLiteral("videoWindow"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zirbel_视频窗口"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
@@ -179,35 +179,35 @@ TEST_F(VideoWindowTest, ControlsExistWithTheirNamesAndDesignValues)
     VideoWindow window;
     window.show();
 
-    ASSERT_NE(window.Picture1, nullptr);
-    EXPECT_EQ(window.Picture1->objectName(), QStringLiteral("Picture1"));
-    EXPECT_EQ(window.Picture1->parentWidget(), &window);
-    EXPECT_TRUE(window.Picture1->testAttribute(Qt::WA_NativeWindow));
+    ASSERT_NE(window.videoSurface, nullptr);
+    EXPECT_EQ(window.videoSurface->objectName(), QStringLiteral("videoSurface"));
+    EXPECT_EQ(window.videoSurface->parentWidget(), &window);
+    EXPECT_TRUE(window.videoSurface->testAttribute(Qt::WA_NativeWindow));
     // Its own native window, apart from the window's: the engine draws into exactly it.
-    EXPECT_NE(window.Picture1->internalWinId(), WId(0));
-    EXPECT_NE(window.Picture1->internalWinId(), window.internalWinId());
-    EXPECT_EQ(window.Picture1->palette().color(QPalette::Window), QColor(Qt::black));
-    EXPECT_TRUE(window.Picture1->autoFillBackground());
-    EXPECT_EQ(window.Picture1->geometry(), QRect(QPoint(0, 0), window.size()));
-    EXPECT_TRUE(window.Picture1->isVisible());
+    EXPECT_NE(window.videoSurface->internalWinId(), WId(0));
+    EXPECT_NE(window.videoSurface->internalWinId(), window.internalWinId());
+    EXPECT_EQ(window.videoSurface->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_TRUE(window.videoSurface->autoFillBackground());
+    EXPECT_EQ(window.videoSurface->geometry(), QRect(QPoint(0, 0), window.size()));
+    EXPECT_TRUE(window.videoSurface->isVisible());
 
-    ASSERT_NE(window.Timer1, nullptr);
-    ASSERT_NE(window.Timer2, nullptr);
-    EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));
-    EXPECT_EQ(window.Timer2->objectName(), QStringLiteral("Timer2"));
-    for (const QTimer *timer : {window.Timer1, window.Timer2}) {
+    ASSERT_NE(window.positionTimer, nullptr);
+    ASSERT_NE(window.refreshTimer, nullptr);
+    EXPECT_EQ(window.positionTimer->objectName(), QStringLiteral("positionTimer"));
+    EXPECT_EQ(window.refreshTimer->objectName(), QStringLiteral("refreshTimer"));
+    for (const QTimer *timer : {window.positionTimer, window.refreshTimer}) {
         EXPECT_EQ(timer->interval(), 500);
         EXPECT_FALSE(timer->isSingleShot());
     }
-    EXPECT_FALSE(window.Timer1->isActive()) << "the position timer waits for the first Play";
-    EXPECT_TRUE(window.Timer2->isActive()) << "the refresh timer runs from creation";
+    EXPECT_FALSE(window.positionTimer->isActive()) << "the position timer waits for the first Play";
+    EXPECT_TRUE(window.refreshTimer->isActive()) << "the refresh timer runs from creation";
 
-    QFileDialog *dialog = window.CommonDialog1();
+    QFileDialog *dialog = window.fileDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->objectName(), QStringLiteral("CommonDialog1"));
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("fileDialog"));
     EXPECT_EQ(dialog->parent(), &window);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(window.CommonDialog1(), dialog) << "one dialog shared by every command";
+    EXPECT_EQ(window.fileDialog(), dialog) << "one dialog shared by every command";
 }
 
 } // namespace

@@ -49,7 +49,7 @@ public:
     void setVideoWindowText(const QString &text) override { videoText = text; }
     void rememberVideoGeometry() override { ++geometryRemembered; }
     bool lyricWindowShown() const override { return lyricShown; }
-    void LyricReg() override { ++lyricReloads; }
+    void reloadLyric() override { ++lyricReloads; }
     void restoreMainWindowAfterReset() override { ++mainWindowRestores; }
 };
 

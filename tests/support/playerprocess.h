@@ -26,8 +26,8 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
 
     // The X window id of the player's visible window with that role (the window's object
-    // name: "mainWindow" the main window, "Form2" the video window, …), waiting up to timeoutMs
-    // for it to map. Window texts change with the medium; roles do not.
+    // name: "mainWindow" the main window, "videoWindow" the video window, …), waiting up to
+    // timeoutMs for it to map. Window texts change with the medium; roles do not.
     std::optional<QString> waitForWindow(const QString &role = QStringLiteral("mainWindow"),
                                          int timeoutMs = 10000);
 

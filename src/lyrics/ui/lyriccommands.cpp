@@ -51,35 +51,35 @@ QString LyricCommands::rmlPath() const
 
 bool LyricCommands::shown() const
 {
-    return m_form6 && m_form6->tag == QLatin1String("1");
+    return m_lyricWindow && m_lyricWindow->shownFlag == QLatin1String("1");
 }
 
-LyricWindow &LyricCommands::form6()
+LyricWindow &LyricCommands::lyricWindow()
 {
-    if (m_form6)
-        return *m_form6;
-    m_form6 = std::make_unique<LyricWindow>();
-    m_form6->setWindowIcon(m_needs.icon());
+    if (m_lyricWindow)
+        return *m_lyricWindow;
+    m_lyricWindow = std::make_unique<LyricWindow>();
+    m_lyricWindow->setWindowIcon(m_needs.icon());
     // The window carries its name as its X window role, which tools and tests find it by.
-    m_form6->setWindowRole(m_form6->objectName());
-    connectWindow(*m_form6);
-    emit windowCreated(m_form6.get());
+    m_lyricWindow->setWindowRole(m_lyricWindow->objectName());
+    connectWindow(*m_lyricWindow);
+    emit windowCreated(m_lyricWindow.get());
     load();
-    m_form6->Timer1->start();
-    return *m_form6;
+    m_lyricWindow->timer->start();
+    return *m_lyricWindow;
 }
 
 void LyricCommands::connectWindow(LyricWindow &window)
 {
     const auto onItem = [this, &window](const char *name, void (LyricCommands::*command)()) {
-        menus::onItem(window.lyricfile, QLatin1String(name), this,
+        menus::onItem(window.lyricMenu, QLatin1String(name), this,
                       [this, command] { (this->*command)(); });
     };
     onItem("lyricrelat", &LyricCommands::lyricrelat);
     onItem("lyriccancel", &LyricCommands::lyriccancel);
     onItem("lyricref", &LyricCommands::lyricref);
     onItem("lyricinfo", &LyricCommands::lyricinfo);
-    onItem("Lyricedit", &LyricCommands::Lyricedit);
+    onItem("Lyricedit", &LyricCommands::editLyric);
     onItem("lyricprew", &LyricCommands::lyricprew);
     onItem("lyricback", &LyricCommands::lyricback);
     onItem("lyricmin", &LyricCommands::lyricmin);
@@ -90,10 +90,10 @@ void LyricCommands::connectWindow(LyricWindow &window)
     onItem("lyricfontcolor", &LyricCommands::lyricfontcolor);
     onItem("lyricbackcolor", &LyricCommands::lyricbackcolor);
 
-    connect(window.Timer1, &QTimer::timeout, this, &LyricCommands::tick);
+    connect(window.timer, &QTimer::timeout, this, &LyricCommands::tick);
     connect(&window, &LyricWindow::closeRequested, this, &LyricCommands::lyricquit);
     connect(&window, &LyricWindow::lyricMenuRequested, this,
-            [&window] { window.lyricfile->exec(QCursor::pos()); });
+            [&window] { window.lyricMenu->exec(QCursor::pos()); });
     connect(&m_needs.trayIcons, &windowing::TrayIcons::message, this,
             [this, &window](QWidget *target, int message) {
                 if (target == &window)
@@ -104,24 +104,24 @@ void LyricCommands::connectWindow(LyricWindow &window)
 // The window's load: the association list from lyric.rml, then the lyric.
 void LyricCommands::load()
 {
-    m_form6->List2.load(rmlPath());
-    LyricReg();
+    m_lyricWindow->associations.load(rmlPath());
+    reloadLyric();
 }
 
-void LyricCommands::LyricReg()
+void LyricCommands::reloadLyric()
 {
-    if (!m_form6) {
+    if (!m_lyricWindow) {
         // Making the window runs its load, which reloads the lyric.
-        form6();
+        lyricWindow();
         return;
     }
-    LyricWindow &window = *m_form6;
+    LyricWindow &window = *m_lyricWindow;
     if (shown())
         m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, m_needs.icon(), kTip);
-    window.List1.clear();
+    window.timedLines.clear();
     window.clearLines();
-    m_lyric = lyrics::reloadLyric(window.List2, m_needs.currentMediaPath(), m_needs.search);
-    window.List1 = m_lyric.sheet.lines;
+    m_lyric = lyrics::reloadLyric(window.associations, m_needs.currentMediaPath(), m_needs.search);
+    window.timedLines = m_lyric.sheet.lines;
     window.rebuildLabels(m_lyric, lyrics::readLyricAppearance(m_needs.options));
     emit lyricReloaded();
 }
@@ -138,20 +138,20 @@ QStringList LyricCommands::lineTexts() const
 
 void LyricCommands::tick()
 {
-    if (m_form6)
-        m_form6->tick(m_needs.now());
+    if (m_lyricWindow)
+        m_lyricWindow->tick(m_needs.now());
 }
 
 void LyricCommands::showlyric()
 {
-    const bool made = m_form6 != nullptr;
-    LyricWindow &window = form6();
-    window.tag = QStringLiteral("1");
+    const bool made = m_lyricWindow != nullptr;
+    LyricWindow &window = lyricWindow();
+    window.shownFlag = QStringLiteral("1");
     // A window made just now has loaded already.
     if (made)
         load();
     else
-        LyricReg();
+        reloadLyric();
     window.show();
     window.raise();
     if (m_needs.showlyric)
@@ -160,18 +160,18 @@ void LyricCommands::showlyric()
 
 void LyricCommands::lyricquit()
 {
-    LyricWindow &window = form6();
-    window.tag = QStringLiteral("0");
+    LyricWindow &window = lyricWindow();
+    window.shownFlag = QStringLiteral("0");
     if (m_needs.showlyric)
         m_needs.showlyric->setVisible(true);
     m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, QIcon(), kTip);
-    window.List2.save(rmlPath());
+    window.associations.save(rmlPath());
     window.hide();
 }
 
 void LyricCommands::lyricrelat()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     m_needs.stacking.modal([&] {
         if (window.associated() &&
             QMessageBox::question(&window, QStringLiteral("Zirbel_关联确认"),
@@ -179,7 +179,7 @@ void LyricCommands::lyricrelat()
                                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
             return;
         QFileDialog dialog(&window, QStringLiteral("请选择要关联的歌词文件"));
-        dialog.setObjectName(QStringLiteral("CommonDialog1"));
+        dialog.setObjectName(QStringLiteral("fileDialog"));
         dialog.setWindowRole(dialog.objectName());
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -188,33 +188,34 @@ void LyricCommands::lyricrelat()
         dialog.setNameFilters({QStringLiteral("歌词文件(*.lrc) (*.lrc)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        window.List2.associate(m_needs.currentMediaPath(), dialog.selectedFiles().constFirst());
-        LyricReg();
-        window.List2.save(rmlPath());
+        window.associations.associate(m_needs.currentMediaPath(),
+                                      dialog.selectedFiles().constFirst());
+        reloadLyric();
+        window.associations.save(rmlPath());
     });
 }
 
 void LyricCommands::lyriccancel()
 {
-    if (form6().List2.cancel())
-        LyricReg();
+    if (lyricWindow().associations.cancel())
+        reloadLyric();
 }
 
 void LyricCommands::lyricref()
 {
-    form6().List2.refresh();
-    LyricReg();
+    lyricWindow().associations.refresh();
+    reloadLyric();
 }
 
 void LyricCommands::setLines(const QStringList &lines)
 {
-    form6().List1 = lines;
+    lyricWindow().timedLines = lines;
     m_lyric.sheet.lines = lines;
 }
 
 void LyricCommands::lyricprew()
 {
-    QStringList lines = form6().List1;
+    QStringList lines = lyricWindow().timedLines;
     for (QString &entry : lines)
         entry = lyrics::shiftedEarlier(entry);
     setLines(lines);
@@ -222,15 +223,15 @@ void LyricCommands::lyricprew()
 
 void LyricCommands::lyricback()
 {
-    QStringList lines = form6().List1;
+    QStringList lines = lyricWindow().timedLines;
     for (QString &entry : lines)
         entry = lyrics::shiftedLater(entry);
     setLines(lines);
 }
 
-void LyricCommands::Lyricedit()
+void LyricCommands::editLyric()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     if (m_lyric.origin == lyrics::LyricOrigin::Tags) {
         m_needs.stacking.modal([&] {
             return QMessageBox::information(
@@ -246,7 +247,7 @@ void LyricCommands::Lyricedit()
 
 void LyricCommands::lyricinfo()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     QString text =
         QStringLiteral("媒体文件:") + m_needs.currentMediaPath() + QStringLiteral("\r\n");
     switch (m_lyric.origin) {
@@ -270,7 +271,7 @@ void LyricCommands::lyricinfo()
 
 void LyricCommands::lyricfont()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     QFont font = window.labelFont();
     QColor color = window.normalColor();
     m_needs.stacking.modal([&] {
@@ -301,7 +302,7 @@ void LyricCommands::lyricfont()
 
 void LyricCommands::lyricfontcolor()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     const QColor chosen = m_needs.stacking.modal(
         [&] { return QColorDialog::getColor(window.highlightColor(), &window); });
     if (chosen.isValid())
@@ -311,7 +312,7 @@ void LyricCommands::lyricfontcolor()
 
 void LyricCommands::lyricbackcolor()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     const QColor chosen =
         m_needs.stacking.modal([&] { return QColorDialog::getColor(window.backColor(), &window); });
     if (chosen.isValid())
@@ -321,16 +322,16 @@ void LyricCommands::lyricbackcolor()
 
 void LyricCommands::lyrictop()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     // The item is checkable: its mark has turned already.
-    const QAction *item = menus::findItem(window.lyricfile, QStringLiteral("lyrictop"));
+    const QAction *item = menus::findItem(window.lyricMenu, QStringLiteral("lyrictop"));
     windowing::setStaysOnTop(window, item && item->isChecked());
     m_needs.stacking.RestoreTopmost();
 }
 
 void LyricCommands::lyricmin()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     // The shown flag and the tray icon stay: the lyric follows playback, the icon brings
     // the window back.
     if (!m_needs.trayAvailable || m_needs.trayAvailable()) {
@@ -345,7 +346,7 @@ void LyricCommands::lyricmin()
 
 void LyricCommands::lyricabout()
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     m_needs.stacking.modal([&] {
         return QMessageBox::information(
             &window, QStringLiteral("关于歌词SHOW"),
@@ -356,7 +357,7 @@ void LyricCommands::lyricabout()
 
 void LyricCommands::trayMessage(int message)
 {
-    LyricWindow &window = form6();
+    LyricWindow &window = lyricWindow();
     switch (message) {
     case windowing::TrayIcons::LeftDown:
     case windowing::TrayIcons::RightDown:
@@ -369,7 +370,7 @@ void LyricCommands::trayMessage(int message)
         window.raise();
         break;
     case windowing::TrayIcons::RightUp:
-        window.lyricfile->exec(QCursor::pos());
+        window.lyricMenu->exec(QCursor::pos());
         break;
     default:
         break;

@@ -24,7 +24,7 @@ class Stacking;
 class TrayIcons;
 } // namespace windowing
 
-// The lyric window's commands: its show and close, LyricReg, the association commands,
+// The lyric window's commands: its show and close, reloadLyric, the association commands,
 // the timing shifts, the editor, the information and about boxes, the font and colour
 // dialogs, always on top and hide, and its tray icon. The window is made the first time
 // something touches it and then lives, hidden or shown, until the player ends.
@@ -60,16 +60,16 @@ public:
     void connectItems(const QObject &tree);
 
     // The lyric window, made (and loaded) on the first call.
-    LyricWindow &form6();
+    LyricWindow &lyricWindow();
     // The window if it has been made.
-    LyricWindow *existing() const { return m_form6.get(); }
+    LyricWindow *existing() const { return m_lyricWindow.get(); }
     // The lyric window shown flag ("1"), without making the window.
     bool shown() const;
 
     // Reloads the lyric of the current media: tray icon while shown, the association
     // looked up (else a lyric file or the tags searched), the lines parsed, the labels
     // rebuilt with the appearance settings.
-    void LyricReg();
+    void reloadLyric();
     // The header and lines the window shows now (shifts included), and where they came
     // from.
     const lyrics::LyricSheet &sheet() const { return m_lyric.sheet; }
@@ -87,7 +87,7 @@ public:
     void lyricref();
     void lyricprew();
     void lyricback();
-    void Lyricedit();
+    void editLyric();
     void lyricinfo();
     void lyricfont();
     void lyricfontcolor();
@@ -116,7 +116,7 @@ private:
     void setLines(const QStringList &lines);
 
     Needs m_needs;
-    std::unique_ptr<LyricWindow> m_form6;
+    std::unique_ptr<LyricWindow> m_lyricWindow;
     lyrics::FoundLyric m_lyric;
 };
 

@@ -16,7 +16,7 @@ LyricLabel::LyricLabel(const LyricLabelStyle &style, QWidget &strip, int index)
 
 QString LyricLabel::objectName() const
 {
-    return platform::arrayName("Label1", m_index);
+    return platform::arrayName("label", m_index);
 }
 
 void LyricLabel::setColor(const QColor &color)

@@ -33,7 +33,7 @@ class LyricLabel
 public:
     LyricLabel(const LyricLabelStyle &style, QWidget &strip, int index);
 
-    // "Label1(i)".
+    // Its object name, "label(i)".
     QString objectName() const;
     QString text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
@@ -74,7 +74,7 @@ private:
     QRect m_geometry;
 };
 
-// The content strip Picture1(0): its background and the labels that lie in the part to
+// The content strip: its background and the labels that lie in the part to
 // be painted.
 class LyricStrip : public QWidget
 {

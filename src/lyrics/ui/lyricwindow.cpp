@@ -3,7 +3,6 @@
 #include "lyrics/lyricsync.h"
 #include "menus/menutree.h"
 #include "menus/ui/menubuilder.h"
-#include "platform/objectnames.h"
 #include "platform/units.h"
 #include "skin/ui/windowdrag.h"
 #include "windowing/ui/windowstyle.h"
@@ -41,12 +40,11 @@ constexpr int kResizeBorder = 5;
 // Line labels reach far beyond any window's right edge; the strip clips them.
 constexpr int kLineWidth = 8192;
 
-using platform::arrayName;
 using platform::twipsToPixels;
 
-QWidget *picture(QWidget *widget, int index, const QColor &background)
+QWidget *picture(QWidget *widget, const char *name, const QColor &background)
 {
-    widget->setObjectName(arrayName("Picture1", index));
+    widget->setObjectName(QString::fromLatin1(name));
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
     widget->setPalette(palette);
@@ -70,47 +68,46 @@ LyricWindow::LyricWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
 {
     windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("lyricWindow"));
     setWindowTitle(QStringLiteral("Zirbel_歌词SHOW"));
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
     setMinimumSize(2 * twipsToPixels(kMenuSquareTwips), 2 * twipsToPixels(kMenuSquareTwips));
 
-    QWidget *surface = picture(new QWidget(this), 1, Qt::black);
+    QWidget *const surface = clientSurface = picture(new QWidget(this), "clientSurface", Qt::black);
     // The surface drags the window, and its pointer says so.
     surface->setCursor(Qt::SizeAllCursor);
     surface->setAcceptDrops(true);
     surface->setMouseTracking(true);
     surface->installEventFilter(this);
 
-    QWidget *strip = picture(new LyricStrip(Label1, surface), 0, Qt::black);
+    QWidget *const strip = contentStrip =
+        picture(new LyricStrip(labels, surface), "contentStrip", Qt::black);
     // Presses, double-clicks and drops on the strip and its labels are the surface's.
     strip->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Created after the strip so that it stays above it while the strip scrolls.
-    QWidget *menuSquare = picture(new QWidget(surface), 2, palette().color(QPalette::WindowText));
+    menuSquare = picture(new QWidget(surface), "menuSquare", palette().color(QPalette::WindowText));
     menuSquare->setCursor(Qt::ArrowCursor);
     menuSquare->setToolTip(QStringLiteral("文件菜单(File)"));
     menuSquare->setGeometry(0, 0, twipsToPixels(kMenuSquareTwips), twipsToPixels(kMenuSquareTwips));
     menuSquare->installEventFilter(this);
 
-    Picture1 = {strip, surface, menuSquare};
-
     m_style.font = font();
     m_style.flippedFont = font();
     m_style.flippedFont.setBold(!font().bold());
     m_style.normal = QColor(0, 0xC0, 0);
-    Label1.push_back(std::make_unique<LyricLabel>(m_style, *strip, 0));
-    Label1.front()->adjustSize();
+    labels.push_back(std::make_unique<LyricLabel>(m_style, *strip, 0));
+    labels.front()->adjustSize();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerIntervalMs);
+    timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("lyricTimer"));
+    timer->setInterval(kTimerIntervalMs);
 
-    lyricfile = new QMenu(QStringLiteral("文件(&F)"), this);
-    lyricfile->setObjectName(QStringLiteral("lyricfile"));
-    lyricfile->setWindowRole(lyricfile->objectName());
-    menus::buildMenu(lyricfile, menus::lyricFileMenu());
+    lyricMenu = new QMenu(QStringLiteral("文件(&F)"), this);
+    lyricMenu->setObjectName(QStringLiteral("lyricfile"));
+    lyricMenu->setWindowRole(lyricMenu->objectName());
+    menus::buildMenu(lyricMenu, menus::lyricFileMenu());
 
     m_stripMotion = new QPropertyAnimation(strip, "pos", this);
     m_stripMotion->setDuration(kStripMotionMs);
@@ -118,7 +115,7 @@ LyricWindow::LyricWindow(QWidget *parent)
     m_headerMotion = new QVariantAnimation(this);
     m_headerMotion->setDuration(kTimerIntervalMs);
     connect(m_headerMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant &left) {
-        LyricLabel &header = *Label1.front();
+        LyricLabel &header = *labels.front();
         header.move(QPoint(left.toInt(), header.y()));
     });
 
@@ -166,22 +163,22 @@ lyrics::ColorRef LyricWindow::toColorRef(const QColor &color)
 
 QColor LyricWindow::backColor() const
 {
-    return Picture1[0]->palette().color(QPalette::Window);
+    return contentStrip->palette().color(QPalette::Window);
 }
 
 void LyricWindow::setBackColor(const QColor &color)
 {
-    setBackground(Picture1[0], color);
-    setBackground(Picture1[1], color);
+    setBackground(contentStrip, color);
+    setBackground(clientSurface, color);
 }
 
 void LyricWindow::clearLines()
 {
     settle();
-    Label1.front()->move(QPoint(0, 0));
+    labels.front()->move(QPoint(0, 0));
     m_headerLeftTwips = 0;
-    Label1.resize(1);
-    Picture1[0]->update();
+    labels.resize(1);
+    contentStrip->update();
 }
 
 void LyricWindow::rebuildLabels(const lyrics::FoundLyric &lyric,
@@ -207,7 +204,7 @@ void LyricWindow::rebuildLabels(const lyrics::FoundLyric &lyric,
     m_highlightColor = toColor(appearance.nowColor);
     setBackColor(toColor(appearance.backColor));
 
-    LyricLabel *top = Label1.front().get();
+    LyricLabel *top = labels.front().get();
     top->setText(lyric.sheet.header);
     top->setColor(QColor());
     top->setFlipped(false);
@@ -217,19 +214,19 @@ void LyricWindow::rebuildLabels(const lyrics::FoundLyric &lyric,
         placeHeader();
         // Without timed lines the highlight stays on the header, above the untimed lines.
         QStringList texts;
-        for (const QString &entry : std::as_const(List1))
+        for (const QString &entry : std::as_const(timedLines))
             texts.append(entry.mid(entry.indexOf(u']') + 1));
-        if (List1.isEmpty())
+        if (timedLines.isEmpty())
             texts = lyric.sheet.untimed;
-        Label1.reserve(std::size_t(texts.size()) + 1);
+        labels.reserve(std::size_t(texts.size()) + 1);
         for (qsizetype d = 0; d < texts.size(); ++d) {
-            auto label = std::make_unique<LyricLabel>(m_style, *Picture1[0], int(d) + 1);
+            auto label = std::make_unique<LyricLabel>(m_style, *contentStrip, int(d) + 1);
             label->setText(texts.at(d));
-            Label1.push_back(std::move(label));
+            labels.push_back(std::move(label));
         }
     }
     layoutLines();
-    Picture1[0]->update();
+    contentStrip->update();
 }
 
 void LyricWindow::setLabelFont(const QFont &font, const QColor &normal)
@@ -241,47 +238,47 @@ void LyricWindow::setLabelFont(const QFont &font, const QColor &normal)
     // Every label takes the font and the colour, the highlighted one included, until the
     // next tick highlights it again.
     for (const int index : {0, m_highlighted}) {
-        if (index < int(Label1.size())) {
-            Label1[std::size_t(index)]->setColor(QColor());
-            Label1[std::size_t(index)]->setFlipped(false);
+        if (index < int(labels.size())) {
+            labels[std::size_t(index)]->setColor(QColor());
+            labels[std::size_t(index)]->setFlipped(false);
         }
     }
-    Label1.front()->adjustSize();
+    labels.front()->adjustSize();
     layoutLines();
-    Picture1[0]->update();
+    contentStrip->update();
 }
 
 // The lines below the header, the strip's height to let the last one reach the centre.
 void LyricWindow::layoutLines()
 {
-    QWidget *strip = Picture1[0];
+    QWidget *strip = contentStrip;
     const double tppY = twipsPerPixelY();
-    const LyricLabel *top = Label1.front().get();
+    const LyricLabel *top = labels.front().get();
     const int lineHeight = QFontMetrics(m_style.font).height();
-    const std::vector<double> heights(Label1.size() - 1, lineHeight * tppY);
+    const std::vector<double> heights(labels.size() - 1, lineHeight * tppY);
     const std::vector<double> tops = lyrics::lineTops(top->y() * tppY, heights);
     const int left = twipsToPixels(lyrics::kLineLeft, twipsPerPixelX());
-    for (std::size_t d = 1; d < Label1.size(); ++d)
-        Label1[d]->setGeometry(
+    for (std::size_t d = 1; d < labels.size(); ++d)
+        labels[d]->setGeometry(
             QRect(left, int(std::lround(tops[d - 1] / tppY)), kLineWidth, lineHeight));
-    const LyricLabel *last = Label1.back().get();
-    const double height =
-        lyrics::stripHeight(last->y() * tppY, last->height() * tppY, Picture1[1]->height() * tppY);
+    const LyricLabel *last = labels.back().get();
+    const double height = lyrics::stripHeight(last->y() * tppY, last->height() * tppY,
+                                              clientSurface->height() * tppY);
     strip->resize(width(), int(std::lround(height / tppY)));
 }
 
 void LyricWindow::tick(const QString &now)
 {
     const double tppY = twipsPerPixelY();
-    const double innerHeight = Picture1[1]->height() * tppY;
-    LyricLabel *header = Label1.front().get();
+    const double innerHeight = clientSurface->height() * tppY;
+    LyricLabel *header = labels.front().get();
     if (!m_showsLyric) {
         setStripTop(
             twipsToPixels(lyrics::bannerStripTop(innerHeight, header->height() * tppY), tppY),
             false);
         const double tppX = twipsPerPixelX();
         const double next = lyrics::nextBannerLeft(m_headerLeftTwips, header->width() * tppX,
-                                                   Picture1[0]->width() * tppX);
+                                                   contentStrip->width() * tppX);
         // The banner glides on; its jump back to the right edge is immediate.
         setHeaderLeft(next, next < m_headerLeftTwips);
         return;
@@ -290,13 +287,13 @@ void LyricWindow::tick(const QString &now)
     // The label of the last tick goes back to the header's look (the header itself takes
     // its own boldness here, so a highlighted header alternates).
     const bool headerFlipped = header->isFlipped();
-    if (m_highlighted < int(Label1.size())) {
-        LyricLabel *previous = Label1[std::size_t(m_highlighted)].get();
+    if (m_highlighted < int(labels.size())) {
+        LyricLabel *previous = labels[std::size_t(m_highlighted)].get();
         previous->setColor(QColor());
         previous->setFlipped(headerFlipped);
     }
-    const int k = lyrics::highlightIndex(List1, now);
-    LyricLabel *current = Label1[std::size_t(std::min<int>(k, int(Label1.size()) - 1))].get();
+    const int k = lyrics::highlightIndex(timedLines, now);
+    LyricLabel *current = labels[std::size_t(std::min<int>(k, int(labels.size()) - 1))].get();
     current->setColor(m_highlightColor);
     current->setFlipped(!header->isFlipped());
     if (k == 0)
@@ -309,7 +306,7 @@ void LyricWindow::tick(const QString &now)
 
 void LyricWindow::setStripTop(int topPixels, bool smooth)
 {
-    QWidget *strip = Picture1[0];
+    QWidget *strip = contentStrip;
     const QPoint target(0, topPixels);
     if (target == m_stripTarget && m_stripMotion->state() == QAbstractAnimation::Running)
         return;
@@ -328,7 +325,7 @@ void LyricWindow::setHeaderLeft(double twips, bool smooth)
 {
     m_headerLeftTwips = twips;
     m_headerMotion->stop();
-    LyricLabel *header = Label1.front().get();
+    LyricLabel *header = labels.front().get();
     const int target = twipsToPixels(twips, twipsPerPixelX());
     if (!smooth || !isVisible()) {
         header->move(QPoint(target, header->y()));
@@ -342,7 +339,7 @@ void LyricWindow::setHeaderLeft(double twips, bool smooth)
 void LyricWindow::placeHeader()
 {
     m_headerMotion->stop();
-    LyricLabel *header = Label1.front().get();
+    LyricLabel *header = labels.front().get();
     header->move(QPoint(twipsToPixels(m_headerLeftTwips, twipsPerPixelX()), header->y()));
 }
 
@@ -350,7 +347,7 @@ void LyricWindow::settle()
 {
     if (m_stripMotion->state() == QAbstractAnimation::Running) {
         m_stripMotion->stop();
-        Picture1[0]->move(m_stripTarget);
+        contentStrip->move(m_stripTarget);
     }
     if (m_headerMotion->state() == QAbstractAnimation::Running)
         placeHeader();
@@ -366,8 +363,8 @@ void LyricWindow::resizeEvent(QResizeEvent *event)
 // belong to the timer and the lyric rebuild. The header comes back to 300 twips.
 void LyricWindow::layoutControls()
 {
-    QWidget *strip = Picture1[0];
-    Picture1[1]->setGeometry(rect());
+    QWidget *strip = contentStrip;
+    clientSurface->setGeometry(rect());
     strip->setGeometry(0, strip->y(), width(), strip->height());
     m_headerLeftTwips = lyrics::kHeaderLeft;
     placeHeader();
@@ -386,7 +383,7 @@ Qt::Edges LyricWindow::edgesAt(QPoint p) const
 
 bool LyricWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool onSquare = watched == Picture1[2];
+    const bool onSquare = watched == menuSquare;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -412,7 +409,7 @@ bool LyricWindow::eventFilter(QObject *watched, QEvent *event)
         if (!onSquare) {
             const Qt::Edges edges = edgesAt(mapFromGlobal(mouse->globalPosition().toPoint()));
             // The surface's own pointer says it drags; near the border it resizes.
-            Picture1[1]->setCursor(resizeCursor(edges).value_or(Qt::SizeAllCursor));
+            clientSurface->setCursor(resizeCursor(edges).value_or(Qt::SizeAllCursor));
         }
         break;
     }

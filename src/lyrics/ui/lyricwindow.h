@@ -24,9 +24,9 @@ namespace zirbel {
 
 class WindowDrag;
 
-// The lyric window Form6: a title-less, resizable window whose client surface holds a
+// The lyric window: a title-less, resizable window whose client surface holds a
 // content strip with the lyric header and one label per timed line, a small square that
-// opens the main popup, and the popup menu lyricfile. Created hidden and only ever
+// opens the main popup, and the popup menu lyricMenu. Created hidden and only ever
 // hidden, never destroyed, until the player ends. It draws what its commands give it;
 // the rules live in lyrics/ (lyricsync.h) and its commands unit.
 class LyricWindow : public QWidget
@@ -36,30 +36,32 @@ public:
     explicit LyricWindow(QWidget *parent = nullptr);
     ~LyricWindow() override;
 
-    // Picture1(0) the content strip that carries the labels, Picture1(1) the client
-    // surface under everything, Picture1(2) the small menu square in its top-left corner.
-    std::array<QWidget *, 3> Picture1{};
-    // Label1(0) is the lyric header; the line labels follow, label i + 1 showing entry i
+    // The content strip that carries the labels, the client surface under everything and
+    // the small menu square in its top-left corner.
+    QWidget *contentStrip = nullptr;
+    QWidget *clientSurface = nullptr;
+    QWidget *menuSquare = nullptr;
+    // labels[0] is the lyric header; the line labels follow, label i + 1 showing entry i
     // of the timed line list. The strip paints them.
-    std::vector<std::unique_ptr<LyricLabel>> Label1;
-    QTimer *Timer1 = nullptr;
+    std::vector<std::unique_ptr<LyricLabel>> labels;
+    QTimer *timer = nullptr;
     // The timed line list and the association list.
-    QStringList List1;
-    lyrics::LyricAssociations List2;
-    QMenu *lyricfile = nullptr;
+    QStringList timedLines;
+    lyrics::LyricAssociations associations;
+    QMenu *lyricMenu = nullptr;
 
     // The window's tag text is the lyric window shown flag: "1" while the window has been
     // opened by its show command, "0" after its close command.
-    QString tag = QStringLiteral("0");
+    QString shownFlag = QStringLiteral("0");
     // The associated flag of the last lyric reload.
-    bool associated() const { return List2.isAssociated(); }
+    bool associated() const { return associations.isAssociated(); }
     // The last reload found a lyric, associated or not: lines and highlight, or the banner.
     bool showsLyric() const { return m_showsLyric; }
 
     // The start of a lyric reload: the header back at the strip's origin, no line labels.
     void clearLines();
     // The end of a lyric reload: the header's text, and with a lyric one label per timed
-    // line (List1) or per untimed line, and the appearance applied to them all.
+    // line (timedLines) or per untimed line, and the appearance applied to them all.
     void rebuildLabels(const lyrics::FoundLyric &lyric, const lyrics::LyricAppearance &appearance);
     // The font command: the font and the normal colour of every label, and the layout
     // again for the new height.

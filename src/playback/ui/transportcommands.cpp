@@ -25,8 +25,8 @@ void connectTransportCommands(VideoWindow &tree, Playback &playback, Displays &d
     for (int i = 0; i < 4; ++i)
         on(platform::arrayName("lround", i), [pb, i] { pb->choosePlayMode(i); });
 
-    QObject::connect(tree.Timer1, &QTimer::timeout, pb, &Playback::positionTick);
-    QObject::connect(tree.Timer2, &QTimer::timeout, &displays, &Displays::tick);
+    QObject::connect(tree.positionTimer, &QTimer::timeout, pb, &Playback::positionTick);
+    QObject::connect(tree.refreshTimer, &QTimer::timeout, &displays, &Displays::tick);
 }
 
 } // namespace zirbel::playback

@@ -106,7 +106,7 @@ void VideoCommands::wsize()
         return;
     VideoWindow &window = m_needs.window;
     window.resize(own);
-    window.Picture1->move(0, 0);
+    window.videoSurface->move(0, 0);
 }
 
 void VideoCommands::hideplay()
@@ -156,7 +156,7 @@ void VideoCommands::ontop()
 
 void VideoCommands::placePicture()
 {
-    m_needs.window.Picture1->setGeometry(m_needs.window.rect());
+    m_needs.window.videoSurface->setGeometry(m_needs.window.rect());
     m_needs.mci.mciSendString(QStringLiteral("put Movie destination") +
                               m_needs.view.destinationSuffix());
 }

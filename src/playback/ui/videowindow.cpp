@@ -56,7 +56,7 @@ VideoWindow::VideoWindow(QWidget *parent)
 {
     // Without a taskbar button until its presence option gives it one.
     windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("videoWindow"));
     setWindowTitle(QStringLiteral("Zirbel_视频窗口"));
     paintBlack(this);
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
@@ -68,21 +68,21 @@ VideoWindow::VideoWindow(QWidget *parent)
     // the window's place on every tick, also before the window is first shown.
     move(twipsToPixels(rememberedGeometry.x()), twipsToPixels(rememberedGeometry.y()));
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAttribute(Qt::WA_NativeWindow);
-    paintBlack(Picture1);
+    videoSurface = new QWidget(this);
+    videoSurface->setObjectName(QStringLiteral("videoSurface"));
+    videoSurface->setAttribute(Qt::WA_NativeWindow);
+    paintBlack(videoSurface);
     // Character keys reach the player's key handler while the picture has the focus.
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->setGeometry(0, 0, width(), height());
-    Picture1->setMouseTracking(true);
-    Picture1->setAcceptDrops(true);
-    Picture1->installEventFilter(this);
+    videoSurface->setFocusPolicy(Qt::StrongFocus);
+    videoSurface->setGeometry(0, 0, width(), height());
+    videoSurface->setMouseTracking(true);
+    videoSurface->setAcceptDrops(true);
+    videoSurface->installEventFilter(this);
     m_drag = new WindowDrag(*this);
 
-    Timer1 = timer(this, QStringLiteral("Timer1"));
-    Timer2 = timer(this, QStringLiteral("Timer2"));
-    Timer2->start();
+    positionTimer = timer(this, QStringLiteral("positionTimer"));
+    refreshTimer = timer(this, QStringLiteral("refreshTimer"));
+    refreshTimer->start();
 
     file = new QMenu(QStringLiteral("file"), this);
     file->setObjectName(QStringLiteral("file"));
@@ -109,7 +109,7 @@ void VideoWindow::showAtRememberedGeometry()
 void VideoWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Picture1->setGeometry(rect());
+    videoSurface->setGeometry(rect());
     emit resized();
 }
 
@@ -132,7 +132,7 @@ Qt::Edges VideoWindow::edgesAt(QPoint point) const
 
 bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Picture1)
+    if (watched != videoSurface)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
@@ -155,9 +155,9 @@ bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         const Qt::Edges edges = movable ? edgesAt(mouse->position().toPoint()) : Qt::Edges();
         if (const std::optional<Qt::CursorShape> shape = resizeCursor(edges))
-            Picture1->setCursor(*shape);
+            videoSurface->setCursor(*shape);
         else
-            Picture1->unsetCursor();
+            videoSurface->unsetCursor();
         return false;
     }
     case QEvent::MouseButtonRelease:
@@ -179,27 +179,27 @@ bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-QFileDialog *VideoWindow::CommonDialog1()
+QFileDialog *VideoWindow::fileDialog()
 {
-    if (!m_commonDialog1) {
-        m_commonDialog1 = new QFileDialog(this);
-        m_commonDialog1->setObjectName(QStringLiteral("CommonDialog1"));
-        m_commonDialog1->setWindowRole(m_commonDialog1->objectName());
+    if (!m_fileDialog) {
+        m_fileDialog = new QFileDialog(this);
+        m_fileDialog->setObjectName(QStringLiteral("fileDialog"));
+        m_fileDialog->setWindowRole(m_fileDialog->objectName());
         // Qt's own dialog on every desktop: a path typed into its name box is taken as it
         // stands, folders and all.
-        m_commonDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+        m_fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
         // A name typed with its completion list open leaves that list on the screen after
         // the dialog has closed, where it takes the next key or click: it goes with the
         // dialog.
-        connect(m_commonDialog1, &QDialog::finished, m_commonDialog1, [this] {
-            const QList<QCompleter *> completers = m_commonDialog1->findChildren<QCompleter *>();
+        connect(m_fileDialog, &QDialog::finished, m_fileDialog, [this] {
+            const QList<QCompleter *> completers = m_fileDialog->findChildren<QCompleter *>();
             for (QCompleter *completer : completers) {
                 if (completer->popup())
                     completer->popup()->hide();
             }
         });
     }
-    return m_commonDialog1;
+    return m_fileDialog;
 }
 
 } // namespace zirbel

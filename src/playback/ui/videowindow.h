@@ -12,7 +12,7 @@ namespace zirbel {
 
 class WindowDrag;
 
-// The video window Form2. Besides the picture of video media it holds what the whole player
+// The video window. Besides the picture of video media it holds what the whole player
 // shares: the two 500 ms playback timers, the shared file dialog and the design-time menu
 // tree of every command. It is created hidden and lives
 // until the process ends; its menus are only ever popped up, never shown as a menu bar.
@@ -24,21 +24,21 @@ public:
 
     // The black picture box the media engine draws into. It has a native window of its own
     // from the start, so that its id can be handed to the engine.
-    QWidget *Picture1 = nullptr;
+    QWidget *videoSurface = nullptr;
     // The path list, the playlist proper, is the playlist model (playlist/playlistmodel.h),
     // and each folder scan keeps its own result list (playlist/ui/scanrunner.h): neither is
     // a control of this window.
     // The position timer: stopped until the first Play.
-    QTimer *Timer1 = nullptr;
+    QTimer *positionTimer = nullptr;
     // The refresh timer: runs from the creation of the window to the end of the program.
-    QTimer *Timer2 = nullptr;
+    QTimer *refreshTimer = nullptr;
     // The command tree "file" and the menu "opensel" (ways to open and add media).
     QMenu *file = nullptr;
     QMenu *opensel = nullptr;
 
     // The file dialog shared by the open, add and save commands. Built on first use: a file
     // dialog reads the toolkit's stored dialog state and costs start-up time no one needs.
-    QFileDialog *CommonDialog1();
+    QFileDialog *fileDialog();
 
     // The remembered video geometry, in twips: where Play shows the window.
     QRect rememberedGeometry;
@@ -73,7 +73,7 @@ private:
     // The window edges a point of the picture lies on, within the frame band.
     Qt::Edges edgesAt(QPoint point) const;
 
-    QFileDialog *m_commonDialog1 = nullptr;
+    QFileDialog *m_fileDialog = nullptr;
     WindowDrag *m_drag = nullptr;
 };
 

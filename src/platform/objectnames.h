@@ -5,7 +5,7 @@
 
 namespace zirbel::platform {
 
-// The object name of element `index` of a control array: "Check1(3)", "Image1(12)".
+// The object name of element `index` of a control array: "button(12)", "label(0)".
 inline QString arrayName(QLatin1String name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);

@@ -35,7 +35,7 @@ public:
         SliderValue &seek;
         DisplayState &display;
         QTimer &positionTimer;
-        // Check1(4): scroll the title.
+        // The setting that scrolls the title.
         std::function<bool()> scrollTitle;
     };
 

@@ -38,7 +38,7 @@ const QPoint kOk = twipsCentre(240, 2640, 1200, 375);
 const QPoint kSelectAll = twipsCentre(1680 + 1695, 120, 1095, 375);
 const QPoint kSelectNone = twipsCentre(1680 + 1695, 600, 1095, 375);
 
-// Image1(k) of the shipped skin Graphite, as its skin.ini places it: 2 hides the video
+// Main-window button k of the shipped skin Graphite, as its skin.ini places it: 2 hides the video
 // window, 3 minimises.
 QPoint skinButton(const ProgramFolder &folder, int k)
 {

@@ -63,7 +63,7 @@ struct Setup
                                    "forecolor=14211288\r\nnowcolor=2142463\r\n");
         commands = std::make_unique<zirbel::LyricCommands>(zirbel::LyricCommands::Needs{
             dir.path() + u'/', options, [this] { return song; },
-            [this] { return zirbel::playback::ClockText(position); }, stacking, trays, &showlyric,
+            [this] { return zirbel::playback::clockText(position); }, stacking, trays, &showlyric,
             [] {
                 return QIcon();
             }});
@@ -96,7 +96,7 @@ void BM_LyricParseOnly(benchmark::State &state)
     file.open(QIODevice::ReadOnly);
     const QString text = zirbel::lyrics::decodeLrc(file.readAll());
     for (auto _ : state)
-        benchmark::DoNotOptimize(zirbel::lyrics::LyricParse(text, QString()));
+        benchmark::DoNotOptimize(zirbel::lyrics::parseLyric(text, QString()));
 }
 BENCHMARK(BM_LyricParseOnly)->Unit(benchmark::kMillisecond);
 

@@ -60,7 +60,7 @@ void BM_RemoveDuplicates(benchmark::State &state)
     doubled += doubled;
     for (auto _ : state) {
         QStringList list = doubled;
-        RemoveDuplicates(list);
+        removeDuplicates(list);
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * doubled.size());
@@ -86,7 +86,7 @@ void BM_ReadListFile20000(benchmark::State &state)
     out.close();
     for (auto _ : state) {
         QStringList target;
-        ReadListFile(list, target);
+        readListFile(list, target);
         benchmark::DoNotOptimize(target);
     }
 }
@@ -117,7 +117,7 @@ void BM_ListSearch32767(benchmark::State &state)
 {
     const QStringList &paths = tree().paths;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ListSearchMatch(paths, 0, QStringLiteral("歌手 1?#*.wma")));
+        benchmark::DoNotOptimize(listSearchMatch(paths, 0, QStringLiteral("歌手 1?#*.wma")));
     state.SetItemsProcessed(state.iterations() * paths.size());
 }
 BENCHMARK(BM_ListSearch32767)->Unit(benchmark::kMillisecond);
@@ -149,7 +149,7 @@ Tree20000 &tree20000()
 void BM_DiskSearchPass20000(benchmark::State &state)
 {
     const QString root = tree20000().dir.path() + QLatin1Char('/');
-    const std::vector<ScanPass> passes = DiskSearchPasses(
+    const std::vector<ScanPass> passes = diskSearchPasses(
         QStringLiteral("mp3"), {SearchScope::Kind::Folders, root}, {}, {QStringLiteral("/proc/")});
     ScanFlag flag;
     flag.set(ScanFlag::kGoOn);
@@ -157,7 +157,7 @@ void BM_DiskSearchPass20000(benchmark::State &state)
     for (auto _ : state) {
         QStringList results;
         for (const ScanPass &pass : passes)
-            ScanFolder(pass.folder, pass.pattern, flag, results, pass.skipped);
+            scanFolder(pass.folder, pass.pattern, flag, results, pass.skipped);
         found = results.size();
     }
     state.counters["files"] = double(found);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tag rewrite on large files against a copy of the same file: wall time and peak
-# memory of WriteID3 (build/bench/bench_rewrite) and of cp, several runs each.
+# memory of writeId3 (build/bench/bench_rewrite) and of cp, several runs each.
 #
 #   bench/rewrite_bench.sh [SIZE_MB...]        (default: 200)
 #
@@ -95,16 +95,16 @@ for size in "${sizes[@]}"; do
         rm "$work/copy.mp3"
         timed rewrite "$tool" "$file"
         echo "  run $run: $(cat "$work/out")"
-        # The WriteID3 call alone, as the tool measures it, without starting the process.
+        # The writeId3 call alone, as the tool measures it, without starting the process.
         sed -n 's/.*rewrite_s=\([0-9.]*\) peak_rss_kib=\([0-9]*\).*/call \1 \2/p' "$work/out" |
             awk '{ printf "%s %d %s\n", $1, $2 * 1000, $3 }' >>"$work/results"
     done
     printf '  %-17s %s\n' cp "$(summary cp)" cp+sync "$(summary cp+sync)" \
-        "bench_rewrite" "$(summary rewrite)" "  WriteID3 call" "$(summary call)"
+        "bench_rewrite" "$(summary rewrite)" "  writeId3 call" "$(summary call)"
     awk -v r="$(median rewrite)" -v w="$(median call)" -v c="$(median cp+sync)" \
         -v p="$(median cp)" 'BEGIN {
             printf "  bench_rewrite / (cp+sync) = %.2f, bench_rewrite / cp = %.2f\n", r / c, r / p
-            printf "  WriteID3 call / (cp+sync) = %.2f, WriteID3 call / cp = %.2f\n", w / c, w / p
+            printf "  writeId3 call / (cp+sync) = %.2f, writeId3 call / cp = %.2f\n", w / c, w / p
         }'
     rm -f "$file"
 done

@@ -1,5 +1,5 @@
 // One tag rewrite as the tag editor makes it, timed: both tags read, new values set,
-// WriteID3 on the file. Used by bench/rewrite_bench.sh, which compares it with a copy.
+// writeId3 on the file. Used by bench/rewrite_bench.sh, which compares it with a copy.
 //
 //   bench_rewrite FILE
 //
@@ -28,26 +28,26 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     Id3v1Fields v1;
-    ReadID3v1(path, v1);
+    readId3v1(path, v1);
     Id3v2Fields v2;
-    v2[Id3v2OldTagPosition] = QString::number(ReadID3v2(path, v2));
+    v2[Id3v2OldTagPosition] = QString::number(readId3v2(path, v2));
     const qint64 readNs = timer.nsecsElapsed();
 
     v2[Id3v2Title] = QStringLiteral("改过的标题 Rewritten");
     v2[Id3v2Artist] = QStringLiteral("歌手");
     v2[Id3v2Genre] = QStringLiteral("(13)Pop");
     v2[Id3v2Write] = QStringLiteral("1");
-    v1[Id3v1Title] = FitBytes(v2[Id3v2Title], 30, true);
-    v1[Id3v1Artist] = FitBytes(v2[Id3v2Artist], 30, true);
-    v1[Id3v1Album] = FitBytes(v1[Id3v1Album], 30, true);
-    v1[Id3v1Year] = FitBytes(v1[Id3v1Year], 4, true);
-    v1[Id3v1Comment] = FitBytes(v1[Id3v1Comment], 30, true);
+    v1[Id3v1Title] = fitBytes(v2[Id3v2Title], 30, true);
+    v1[Id3v1Artist] = fitBytes(v2[Id3v2Artist], 30, true);
+    v1[Id3v1Album] = fitBytes(v1[Id3v1Album], 30, true);
+    v1[Id3v1Year] = fitBytes(v1[Id3v1Year], 4, true);
+    v1[Id3v1Comment] = fitBytes(v1[Id3v1Comment], 30, true);
     v1[Id3v1Genre] = QStringLiteral("13");
     v1[Id3v1Write] = QStringLiteral("1");
 
     timer.restart();
     QString error;
-    const bool ok = WriteID3(path, v2, v1, &error);
+    const bool ok = writeId3(path, v2, v1, &error);
     const qint64 writeNs = timer.nsecsElapsed();
 
     rusage usage = {};

@@ -106,7 +106,7 @@ void BM_ScanFolder(benchmark::State &state, const char *pattern)
     for (auto _ : state) {
         QStringList results;
         flag.set(ScanFlag::kGoOn);
-        ScanFolder(tree().root, QString::fromUtf8(pattern), flag, results);
+        scanFolder(tree().root, QString::fromUtf8(pattern), flag, results);
         flag.set(ScanFlag::kStop);
         found = results.size();
     }

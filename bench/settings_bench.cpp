@@ -14,10 +14,10 @@ QString sampleFile(QTemporaryDir &dir)
 {
     const QString file = dir.filePath(QStringLiteral("option.ini"));
     for (int k = 0; k < 10; ++k)
-        WriteIni(file, QStringLiteral("check"), QStringLiteral("Check%1").arg(k),
+        writeIni(file, QStringLiteral("check"), QStringLiteral("Check%1").arg(k),
                  QStringLiteral("1"));
-    WriteIni(file, QStringLiteral("skin"), QStringLiteral("logo"), QStringLiteral("蓝色经典"));
-    WriteIni(file, QStringLiteral("history"), QStringLiteral("time"), QStringLiteral("123456"));
+    writeIni(file, QStringLiteral("skin"), QStringLiteral("logo"), QStringLiteral("蓝色经典"));
+    writeIni(file, QStringLiteral("history"), QStringLiteral("time"), QStringLiteral("123456"));
     return file;
 }
 
@@ -26,7 +26,7 @@ void BM_ReadIni(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = sampleFile(dir);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadIni(file, QStringLiteral("history"), QStringLiteral("time")));
+        benchmark::DoNotOptimize(readIni(file, QStringLiteral("history"), QStringLiteral("time")));
 }
 BENCHMARK(BM_ReadIni);
 
@@ -36,7 +36,7 @@ void BM_WriteIni(benchmark::State &state)
     const QString file = sampleFile(dir);
     int i = 0;
     for (auto _ : state)
-        WriteIni(file, QStringLiteral("history"), QStringLiteral("time"), QString::number(++i));
+        writeIni(file, QStringLiteral("history"), QStringLiteral("time"), QString::number(++i));
 }
 BENCHMARK(BM_WriteIni);
 

@@ -78,7 +78,7 @@ void BM_BuildRegionFile(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rgn"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildRegionFile(image, file));
+        benchmark::DoNotOptimize(buildRegionFile(image, file));
 }
 BENCHMARK(BM_BuildRegionFile)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -88,7 +88,7 @@ void BM_ReadRegionFile(benchmark::State &state)
     const QImage &image = cachedMask(int(state.range(0)));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rgn"));
-    BuildRegionFile(image, file);
+    buildRegionFile(image, file);
     QRegion region;
     for (auto _ : state) {
         QFile in(file);

@@ -1,5 +1,5 @@
-// The ID3v1 reader on any bytes: parseId3v1 on the last 128 of them, ReadID3v1 on them as
-// a file (the two must agree), the block renderId3v1 makes of what was read, and FitBytes
+// The ID3v1 reader on any bytes: parseId3v1 on the last 128 of them, readId3v1 on them as
+// a file (the two must agree), the block renderId3v1 makes of what was read, and fitBytes
 // on any text.
 
 #include "fuzzsupport.h"
@@ -50,7 +50,7 @@ void checkRenderedBlock(const Id3v1Fields &read)
     require(reread[Id3v1Genre] == read[Id3v1Genre], "the genre reads back");
 }
 
-// FitBytes on the input taken as UTF-16 (lone surrogates included): n from the first
+// fitBytes on the input taken as UTF-16 (lone surrogates included): n from the first
 // byte, pad from the second.
 void checkFitBytes(const std::uint8_t *data, std::size_t size)
 {
@@ -61,10 +61,10 @@ void checkFitBytes(const std::uint8_t *data, std::size_t size)
     QString text;
     for (std::size_t i = 2; i + 1 < size; i += 2)
         text.append(QChar(char16_t(data[i] | data[i + 1] << 8)));
-    const qsizetype length = toAnsi(FitBytes(text, n, pad)).size();
-    require(length <= std::max<qsizetype>(n, 0), "FitBytes keeps to n bytes");
+    const qsizetype length = toAnsi(fitBytes(text, n, pad)).size();
+    require(length <= std::max<qsizetype>(n, 0), "fitBytes keeps to n bytes");
     if (pad)
-        require(length == n, "FitBytes with pad gives exactly n bytes");
+        require(length == n, "fitBytes with pad gives exactly n bytes");
 }
 
 } // namespace
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     file.replace(data, size);
     Id3v1Fields read;
-    ReadID3v1(file.path(), read);
-    require(read == parsed, "ReadID3v1 of a file reads what parseId3v1 parses of its end");
+    readId3v1(file.path(), read);
+    require(read == parsed, "readId3v1 of a file reads what parseId3v1 parses of its end");
 
     if (found) {
         bool ok = false;

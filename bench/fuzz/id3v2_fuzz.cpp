@@ -1,6 +1,6 @@
 // The ID3v2 reader on any bytes: parseId3v2 on them (TagLib's parse of every version, with
 // the unsynchronisation, extended headers, footers and compressed frames the bytes may
-// claim), ReadID3v2 on them as a file (the two must agree), and the tag WriteID3 would make
+// claim), readId3v2 on them as a file (the two must agree), and the tag writeId3 would make
 // from the tag read, with one field changed, read back.
 
 #include "fuzzsupport.h"
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     file.replace(data, size);
     Id3v2Fields read;
-    const int readPosition = ReadID3v2(file.path(), read);
+    const int readPosition = readId3v2(file.path(), read);
     if (qsizetype(size) >= kShortestTagged) {
         require(readPosition == position && read == parsed,
-                "ReadID3v2 of a file reads what parseId3v2 parses of its bytes");
+                "readId3v2 of a file reads what parseId3v2 parses of its bytes");
     } else {
         require(readPosition == kNoId3v2Tag && read[Id3v2Found] == QLatin1String("0"),
                 "a file of 20 bytes or fewer has no tag");

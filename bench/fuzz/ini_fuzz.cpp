@@ -1,8 +1,8 @@
-// The INI reader and writer behind option.ini on any file content: ReadIni against
-// iniLookup, then WriteIni of a section, key and value (some from the option catalogue,
+// The INI reader and writer behind option.ini on any file content: readIni against
+// iniLookup, then writeIni of a section, key and value (some from the option catalogue,
 // some made of the input) into that file, and the typed writes read back through
 // OptionFile. The file lives in a folder of its own under TMPDIR (bench/fuzz.sh puts that
-// in /dev/shm), as WriteIni renames a temporary file over it.
+// in /dev/shm), as writeIni renames a temporary file over it.
 
 #include "fuzzsupport.h"
 
@@ -122,7 +122,7 @@ bool readsBack(const QString &value)
 void checkRead(const QByteArray &content, const QString &file, const QString &section,
                const QString &key)
 {
-    const QString read = ReadIni(file, section, key);
+    const QString read = readIni(file, section, key);
     const std::optional<QByteArray> raw = iniLookup(content, section, key);
     if (!raw) {
         require(read == QLatin1String("0"), "a missing key reads as 0");
@@ -218,18 +218,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
     };
     if (breaksLine(section) || breaksLine(key) || breaksLine(value)) {
-        require(!WriteIni(folder.file, section, key, value) && readFile(folder.file) == content,
+        require(!writeIni(folder.file, section, key, value) && readFile(folder.file) == content,
                 "a line break is not written");
         return 0;
     }
-    require(WriteIni(folder.file, section, key, value), "the file is written");
+    require(writeIni(folder.file, section, key, value), "the file is written");
     const QByteArray written = readFile(folder.file);
     checkOtherLinesKept(content, written);
     require(iniLookup(written, section, key).has_value() || !nameable(section, key),
             "a written key is found");
     if (nameable(section, key) && readsBack(value))
-        require(ReadIni(folder.file, section, key) == value, "a written value reads back");
-    require(WriteIni(folder.file, section, key, value), "the file is written again");
+        require(readIni(folder.file, section, key) == value, "a written value reads back");
+    require(writeIni(folder.file, section, key, value), "the file is written again");
     // A name no line can hold (blanks at its ends, "]" or "=" in it) is never found, so every
     // write adds it anew; any other writes the same file again.
     if (nameable(section, key))

@@ -1,4 +1,4 @@
-// ReadListFile's line handling on any bytes, through a list file in a folder of its own
+// readListFile's line handling on any bytes, through a list file in a folder of its own
 // that also holds media files, a folder named like one, and nested lists (one naming the
 // fuzzed list back, one naming itself). The process works in that folder, so relative
 // entries find those files: bench/fuzz.sh passes absolute paths to libFuzzer.
@@ -52,14 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeFile(folder.list, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
     QStringList entries;
-    require(ReadListFile(folder.list, entries), "a readable list reads");
+    require(readListFile(folder.list, entries), "a readable list reads");
     for (const QString &entry : entries) {
         require(!entry.isEmpty() && !entry.contains(QChar(0)), "an entry is a path without NUL");
         require(!entry.contains(QLatin1Char('\r')), "an entry is one line");
     }
 
-    RemoveDuplicates(entries);
+    removeDuplicates(entries);
     const QSet<QString> distinct(entries.cbegin(), entries.cend());
-    require(distinct.size() == entries.size(), "RemoveDuplicates leaves no duplicate");
+    require(distinct.size() == entries.size(), "removeDuplicates leaves no duplicate");
     return 0;
 }

@@ -1,4 +1,4 @@
-// The LRC grammar on any bytes: decodeLrc, then the entries and LyricParse.
+// The LRC grammar on any bytes: decodeLrc, then the entries and parseLyric.
 
 #include "fuzzsupport.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 "an entry starts with a tag");
     }
 
-    const LyricSheet sheet = LyricParse(text, QStringLiteral("base"));
+    const LyricSheet sheet = parseLyric(text, QStringLiteral("base"));
     require(sheet.header.contains(QLatin1String("-----")), "the header joins title and artist");
     requireSorted(sheet.lines);
     for (const QString &line : sheet.lines) {

@@ -1,6 +1,6 @@
 // The region file reader on any records: regionFromRecords within a bound taken from the
 // input, against the plain union of the same rectangles; then the outline painted as a
-// mask, scanned by regionRecords and written by BuildRegionFile, read back as the same
+// mask, scanned by regionRecords and written by buildRegionFile, read back as the same
 // outline.
 
 #include "fuzzsupport.h"
@@ -82,7 +82,7 @@ void checkRoundTrip(const QRegion &region, const QRect &bound, QRgb inside, QIma
     require(sameArea(regionFromRecords(records, QRect(QPoint(0, 0), bound.size())), local),
             "a scanned mask reads back as its outline");
 
-    require(BuildRegionFile(mask, folder.file), "the region file is written");
+    require(buildRegionFile(mask, folder.file), "the region file is written");
     QFile file(folder.file);
     require(file.open(QIODevice::ReadOnly) && file.readAll() == records,
             "the file holds the records");

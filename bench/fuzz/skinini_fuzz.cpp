@@ -1,5 +1,5 @@
 // A skin's skin.ini on any bytes, read as the skin loader reads it: every key of the
-// "skin", "button", "label", "bar" and "himage" sections through ReadIni (the file a memfd),
+// "skin", "button", "label", "bar" and "himage" sections through readIni (the file a memfd),
 // each list taken apart by numberField, labelStyle and sliderPlace, each number made into
 // pixels as the loader places the elements.
 
@@ -49,7 +49,7 @@ bool sameNumber(const std::optional<double> &a, const std::optional<double> &b)
 
 QString read(const QString &ini, const char *section, const QString &key)
 {
-    const QString value = platform::ReadIni(ini, QString::fromLatin1(section), key);
+    const QString value = platform::readIni(ini, QString::fromLatin1(section), key);
     require(!value.contains(QChar(0)), "a value holds no NUL");
     require(platform::ansiLength(value) <= platform::kIniValueMaxBytes ||
                 value.contains(QChar(0xFFFD)),

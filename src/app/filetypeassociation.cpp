@@ -24,7 +24,7 @@ void keep(const OptionFile &options, const QStringList &old, const QStringList &
 
 } // namespace
 
-void RegisterTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
+void registerTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
                    const TypeChoice &choice)
 {
     const QStringList types = platform::associableExtensions();

@@ -21,11 +21,11 @@ struct TypeChoice
     QString programPath;
 };
 
-// RegisterTypes: flag 1 makes the player open the selected types and takes the others
+// registerTypes: flag 1 makes the player open the selected types and takes the others
 // back where it holds them; flag 0 removes every association, and does nothing when
 // nothing is registered. The selection registered is kept in option.ini: the positions of
 // the old 28 types as list/list, those after them as list/list2 (written once used).
-void RegisterTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
+void registerTypes(int flag, const OptionFile &options, const platform::AssociationStore &store,
                    const TypeChoice &choice);
 
 } // namespace zirbel

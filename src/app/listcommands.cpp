@@ -28,12 +28,12 @@ ListCommands::ListCommands(playlist::PlaylistModel &playlist, std::function<void
 
 void ListCommands::connectItems(const QObject &tree)
 {
-    menus::onItem(&tree, QStringLiteral("savelist"), this, [this] { SaveListAs(); });
-    menus::onItem(&tree, QStringLiteral("clearlist"), this, [this] { ClearPlaylist(); });
+    menus::onItem(&tree, QStringLiteral("savelist"), this, [this] { saveListAs(); });
+    menus::onItem(&tree, QStringLiteral("clearlist"), this, [this] { clearPlaylist(); });
     menus::onItem(&tree, QStringLiteral("about"), this, [this] { about(); });
 }
 
-void ListCommands::SaveListAs()
+void ListCommands::saveListAs()
 {
     while (!m_playlist.isEmpty()) {
         QFileDialog &dialog = m_dialog();
@@ -61,7 +61,7 @@ void ListCommands::SaveListAs()
     }
 }
 
-void ListCommands::ClearPlaylist()
+void ListCommands::clearPlaylist()
 {
     if (m_playlist.isEmpty())
         return;

@@ -34,9 +34,9 @@ public:
 
     // Asks for a file name (offering "MusicList.m3u"), asks before overwriting a file,
     // and writes every path of the list to it.
-    void SaveListAs();
+    void saveListAs();
     // Asks, then stops and closes the medium and empties the list.
-    void ClearPlaylist();
+    void clearPlaylist();
     void about();
 
 private:

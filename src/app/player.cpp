@@ -98,10 +98,10 @@ Player::Player(platform::FileLocations files, QString commandLine)
                             },
                             [this] {
                                 if (m_presence)
-                                    m_presence->AppButton();
+                                    m_presence->applyMainTaskbarButton();
                             },
                             [this] {
-                                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete,
+                                m_trayIcons->setTrayIcon(windowing::TrayIcons::Delete,
                                                          m_videoWindow.get(), {}, {});
                             },
                             [this] {
@@ -110,7 +110,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
                             },
                             [this] {
                                 if (m_presence)
-                                    m_presence->AppButton();
+                                    m_presence->applyMainTaskbarButton();
                             }},
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
@@ -138,7 +138,7 @@ Player::Player(platform::FileLocations files, QString commandLine)
         [playlist = m_playlist.get()] {
             return playlist->isEmpty() ? QString() : playlist->currentPath();
         },
-        [seek = m_seek.get()] { return playback::ClockText(seek->value()); }, *m_stacking,
+        [seek = m_seek.get()] { return playback::clockText(seek->value()); }, *m_stacking,
         *m_trayIcons, items.showlyric, [main = m_mainWindow.get()] { return main->windowIcon(); },
         lyrics::LyricSearch{
             lyrics::sharedLyricFolders(
@@ -165,13 +165,13 @@ Player::Player(platform::FileLocations files, QString commandLine)
         }});
     m_addMedia->connectItems(m_videoWindow.get());
     connect(m_videoWindow.get(), &VideoWindow::droppedOnPicture, this,
-            [this](QDropEvent *event) { m_addMedia->DropOnPlayer(*event->mimeData()); });
+            [this](QDropEvent *event) { m_addMedia->dropOnPlayer(*event->mimeData()); });
     m_playlistCommands =
         std::make_unique<playlist::PlaylistCommands>(playlist::PlaylistCommands::Needs{
             *m_playlist, [this]() -> PlaylistWindow & { return playlistWindow(); }, *m_addMedia,
             [playback = m_playback.get()](int i) { playback->playItem(i); },
             [playback = m_playback.get()] { playback->stopAndReset(); },
-            [this] { m_listCommands->SaveListAs(); }, [this] { m_listCommands->ClearPlaylist(); },
+            [this] { m_listCommands->saveListAs(); }, [this] { m_listCommands->clearPlaylist(); },
             *m_stacking, [this](QPoint at) { m_videoWindow->file->popup(at); },
             [this] {
                 toggleMainWindow();
@@ -228,9 +228,9 @@ Player::Player(platform::FileLocations files, QString commandLine)
         *m_mainWindow, *m_videoWindow, *m_videoWindow->file, *m_videoWindow->opensel,
         [this](QPoint at) { m_popups->showListMenu(at); },
         [this] { return m_presence->minimiseKeepsWindowOnTaskbar(); }, [this] { cycleSkin(); },
-        [this] { m_exit->run(); }, [this] { m_playback->StopCommand(); },
+        [this] { m_exit->run(); }, [this] { m_playback->stopCommand(); },
         [this] {
-            m_addMedia->AddMediaFiles(QStringLiteral("打开媒体文件"), playlist::AddFiles::Open);
+            m_addMedia->addMediaFiles(QStringLiteral("打开媒体文件"), playlist::AddFiles::Open);
         },
         [this](int mode) { m_playback->choosePlayMode(mode); },
         [this](int label) { m_displays->labelClicked(label); },
@@ -243,9 +243,9 @@ Player::Player(platform::FileLocations files, QString commandLine)
         },
         [this] { return m_settings->autoHide(); }, [this] { return m_settings->autoHideStrip(); },
         *m_videoWindow->refreshTimer,
-        [this](const QMimeData &dropped) { m_addMedia->DropOnPlayer(dropped); },
+        [this](const QMimeData &dropped) { m_addMedia->dropOnPlayer(dropped); },
         [this](int key, bool altAlone) {
-            m_keys->HandleKeyUp(m_mainWindow.get(), key, altAlone);
+            m_keys->handleKeyUp(m_mainWindow.get(), key, altAlone);
         }});
     const std::array<playback::SliderValue *, 3> models{m_seek.get(), m_volume.get(),
                                                         m_balance.get()};
@@ -288,7 +288,7 @@ void Player::buildMediaControl()
     m_mpris = std::make_unique<shell::MprisService>(shell::MediaControl::Needs{
         *m_playback, menus::findItem(m_videoWindow.get(), QStringLiteral("quit")),
         [this] { m_mainTray->raiseMainWindow(); },
-        [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
+        [this](const QString &path) { replaceListAndPlay(*m_playlist, *m_playback, path); },
         // The lines the lyric window shows are the current medium's only while it is shown:
         // Play reloads them then.
         [this] {
@@ -337,8 +337,8 @@ void Player::connectCommands()
         *m_view,
         *m_settings,
         [this](const QString &tip) { m_mainWindow->buttons[2]->setToolTip(tip); },
-        [this] { m_presence->AppButton(); },
-        [this] { m_stacking->RestoreTopmost(); },
+        [this] { m_presence->applyMainTaskbarButton(); },
+        [this] { m_stacking->restoreTopmost(); },
         [this](bool on) { m_options.writeBool(option::KeepProportions, on); },
         [this](bool on) { m_options.writeInt(option::Check[1], on ? 1 : 0); },
         [this] { m_popups->showMainPopup(); },
@@ -391,7 +391,7 @@ void Player::connectLyricWindow(LyricWindow *window)
     connect(window, &LyricWindow::filesDropped, this, [this](const QList<QUrl> &urls) {
         QMimeData dropped;
         dropped.setUrls(urls);
-        m_addMedia->DropOnPlayer(dropped);
+        m_addMedia->dropOnPlayer(dropped);
     });
 }
 
@@ -409,7 +409,7 @@ playlist::SearchScope Player::searchScope() const
 void Player::toggleMainWindow()
 {
     menus::toggleMainWindow(*m_mainWindow, m_mainWindow->hiddenFlag,
-                            [this] { m_presence->AppButton(); });
+                            [this] { m_presence->applyMainTaskbarButton(); });
 }
 
 void Player::buildPopupMenus()

@@ -108,7 +108,7 @@ private:
     void buildMediaControl();
     // The settings dialog's commands and the windows' taskbar and tray presence.
     void buildSettings();
-    // RegisterTypes with the file types and icon of the settings and this program.
+    // registerTypes with the file types and icon of the settings and this program.
     void registerTypes(int flag);
 
     platform::FileLocations m_files;

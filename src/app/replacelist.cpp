@@ -9,15 +9,15 @@
 
 namespace zirbel {
 
-void ReplaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playback,
+void replaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playback,
                         const QString &path)
 {
     QStringList paths;
     if (platform::isListPath(path)) {
-        playlist::ReadListFile(path, paths);
-        playlist::RemoveDuplicates(paths);
+        playlist::readListFile(path, paths);
+        playlist::removeDuplicates(paths);
     } else {
-        paths << platform::ExpandShortPath(path);
+        paths << platform::expandShortPath(path);
     }
     list.setPaths(paths);
     playback.needs().seek.setValue(0);

@@ -15,7 +15,7 @@ namespace zirbel {
 // entries of that M3U list, duplicates removed) and its first entry plays from the start. The
 // display list is left to be rebuilt when the playlist window next shows. A path that names no
 // file becomes an empty entry, which Play removes again through its failure path.
-void ReplaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playback,
+void replaceListAndPlay(playlist::PlaylistModel &list, playback::Playback &playback,
                         const QString &path);
 
 } // namespace zirbel

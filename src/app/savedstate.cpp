@@ -45,7 +45,7 @@ bool writeLastList(const QString &file, const QStringList &paths)
 {
     QStringList kept;
     for (const QString &path : paths) {
-        if (!playlist::PathPart(path, 1).isEmpty())
+        if (!playlist::pathPart(path, 1).isEmpty())
             kept << path;
     }
     return playlist::writeListFile(file, kept, true);

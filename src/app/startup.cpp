@@ -55,11 +55,11 @@ bool Player::start()
     // A running player takes this start over.
     m_handOff = std::make_unique<InstanceHandOff>(InstanceHandOff::Needs{
         [this] { m_mainTray->raiseMainWindow(); },
-        [this](const QString &path) { ReplaceListAndPlay(*m_playlist, *m_playback, path); },
+        [this](const QString &path) { replaceListAndPlay(*m_playlist, *m_playback, path); },
         [this] {
             for (QWidget *window : {static_cast<QWidget *>(m_mainWindow.get()),
                                     static_cast<QWidget *>(m_videoWindow.get())})
-                m_trayIcons->SetTrayIcon(windowing::TrayIcons::Delete, window, {}, {});
+                m_trayIcons->setTrayIcon(windowing::TrayIcons::Delete, window, {}, {});
         }});
     if (!m_handOff->start(m_startFile, settings.severalInstances()))
         return false;
@@ -101,9 +101,9 @@ bool Player::start()
 
     m_options.readInt(option::TimeMode, m_display.timeMode);
     main.setLabelText(0, m_display.timeMode == 0
-                             ? playback::ClockText(m_seek->value())
+                             ? playback::clockText(m_seek->value())
                              : QLatin1Char('-') +
-                                   playback::ClockText(qint64(m_seek->max()) - m_seek->value()));
+                                   playback::clockText(qint64(m_seek->max()) - m_seek->value()));
     main.setLabelText(
         2, QStringLiteral("%1 / %2").arg(m_playlist->currentIndex() + 1).arg(m_playlist->count()));
 
@@ -129,8 +129,8 @@ bool Player::start()
         m_settingsCommands->applyIcon(k, settings.icon(settings::SettingsModel::Icon(k)));
 
     // Where the windows show: taskbar, notification area, both or neither.
-    m_presence->ApplyPresence(settings.mainPresence());
-    m_presence->ApplyPresence(settings.videoPresence());
+    m_presence->applyPresence(settings.mainPresence());
+    m_presence->applyPresence(settings.videoPresence());
     bool proportional = false;
     if (m_options.readBool(option::KeepProportions, proportional)) {
         if (QAction *item = menus::findItem(m_videoWindow.get(), QStringLiteral("percentsize")))
@@ -139,7 +139,7 @@ bool Player::start()
     // Registered again at every start when asked: a user can repair associations that
     // another program took.
     if (settings.registerTypesAtStart())
-        registerTypes(RegisteredTypes(m_options).isEmpty() ? 0 : 1);
+        registerTypes(registeredTypes(m_options).isEmpty() ? 0 : 1);
 
     startPlayback();
     // The start file opens in an event loop of its own: a session's end that came before or
@@ -164,8 +164,9 @@ void Player::registerTypes(int flag)
         choice.selected << settings.typeChosen(int(i));
     choice.iconFile = m_files.skinsEntry(settings.iconFile(settings::SettingsModel::FileTypeIcon));
     choice.programPath = QCoreApplication::applicationFilePath();
-    RegisterTypes(flag, m_options,
-                  platform::AssociationStore::forUser(m_files.installedDesktopEntry()), choice);
+    zirbel::registerTypes(flag, m_options,
+                          platform::AssociationStore::forUser(m_files.installedDesktopEntry()),
+                          choice);
 }
 
 void Player::fillPlaylist()
@@ -173,11 +174,11 @@ void Player::fillPlaylist()
     if (!m_startFile.isEmpty()) {
         if (platform::isListPath(m_startFile)) {
             QStringList paths;
-            playlist::ReadListFile(m_startFile, paths);
+            playlist::readListFile(m_startFile, paths);
             m_playlist->append(paths);
         } else {
             QString path = m_startFile;
-            const QString expanded = platform::ExpandShortPath(path.remove(QChar(0)));
+            const QString expanded = platform::expandShortPath(path.remove(QChar(0)));
             if (!expanded.isEmpty())
                 m_playlist->append({expanded});
         }
@@ -186,7 +187,7 @@ void Player::fillPlaylist()
     const QString last = m_files.listFile();
     if (m_settings->loadLastList() && platform::isOrdinaryFile(last)) {
         QStringList paths;
-        playlist::ReadListFile(last, paths);
+        playlist::readListFile(last, paths);
         m_playlist->append(paths);
     }
 }

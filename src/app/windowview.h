@@ -31,14 +31,14 @@ public:
         // The lyric window shown flag (false while there is no lyric window).
         std::function<bool()> lyricShown;
         std::function<void()> lyricReg;
-        // After Play shows the video window (AppButton), and when it is hidden for a
+        // After Play shows the video window (applyMainTaskbarButton), and when it is hidden for a
         // medium without a picture or an empty list (its tray icon goes).
         std::function<void()> videoShown;
         std::function<void()> videoGone;
         // A medium with a picture opened: the video window's tray icon as its presence
         // option asks.
         std::function<void()> videoTrayIcon;
-        // The main window is on show again after stop-and-reset (AppButton).
+        // The main window is on show again after stop-and-reset (applyMainTaskbarButton).
         std::function<void()> mainShown;
     };
 

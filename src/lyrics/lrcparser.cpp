@@ -268,7 +268,7 @@ QString shiftTimeTag(const QString &entry, qint64 deltaMs)
     return tag + entry.mid(close);
 }
 
-LyricSheet LyricParse(const QString &text, const QString &baseName)
+LyricSheet parseLyric(const QString &text, const QString &baseName)
 {
     QStringList entries = lrcEntries(text);
     const QString artist = takeHeaderValue(entries, [](const QString &entry) {

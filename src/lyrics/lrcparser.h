@@ -46,7 +46,7 @@ QString lrcTimeKey(const QString &entry);
 // baseName, the media file's name without folder and extension), the artist from the
 // last [ar: entry (else "未知歌手"). Both header entries and every entry without text
 // after its tag are dropped from the lines.
-LyricSheet LyricParse(const QString &text, const QString &baseName);
+LyricSheet parseLyric(const QString &text, const QString &baseName);
 
 // The text of LRC file bytes, decoded as every text file from other programs is
 // (platform::decodeText: a byte-order mark, else valid UTF-8, else the code page).

@@ -87,7 +87,7 @@ bool LyricAssociations::load(const QString &file)
 bool LyricAssociations::save(const QString &file)
 {
     const QString current = currentEntry();
-    playlist::RemoveDuplicates(m_entries);
+    playlist::removeDuplicates(m_entries);
     follow(current);
 
     return platform::replaceFile(file, renderAssociations(m_entries));
@@ -131,7 +131,7 @@ void LyricAssociations::refresh()
 {
     prune();
     const QString current = currentEntry();
-    playlist::RemoveDuplicates(m_entries);
+    playlist::removeDuplicates(m_entries);
     follow(current);
 }
 

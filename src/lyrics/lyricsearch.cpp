@@ -133,7 +133,7 @@ QString findLyricFile(const QString &mediaPath, const QStringList &sharedFolders
 
 LyricSheet tagLyricSheet(const QString &text, const QString &baseName)
 {
-    LyricSheet sheet = LyricParse(text, baseName);
+    LyricSheet sheet = parseLyric(text, baseName);
     if (sheet.lines.isEmpty())
         sheet.untimed = untimedLines(text);
     return sheet;
@@ -141,7 +141,7 @@ LyricSheet tagLyricSheet(const QString &text, const QString &baseName)
 
 FoundLyric reloadLyric(LyricAssociations &list, const QString &mediaPath, const LyricSearch &search)
 {
-    const QString baseName = playlist::PathPart(mediaPath, 1);
+    const QString baseName = playlist::pathPart(mediaPath, 1);
     FoundLyric found;
     found.file = list.lookUp(mediaPath);
     if (list.isAssociated()) {
@@ -172,7 +172,7 @@ FoundLyric reloadLyric(LyricAssociations &list, const QString &mediaPath, const 
     }
     QFile file(found.file);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    found.sheet = LyricParse(decodeLrc(bytes), baseName);
+    found.sheet = parseLyric(decodeLrc(bytes), baseName);
     return found;
 }
 

@@ -130,7 +130,7 @@ QByteArray fileSystemPath(const QString &path)
     return lookUpUnreadableNames(path);
 }
 
-QString ExpandShortPath(const QString &path)
+QString expandShortPath(const QString &path)
 {
     return isOrdinaryFile(path) ? path : QString();
 }

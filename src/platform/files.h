@@ -28,7 +28,7 @@ QByteArray fileSystemPath(const QString &path);
 
 // The long form of a path that may be written in short form. Paths have no short form
 // here: the path itself when it names an ordinary file, empty otherwise.
-QString ExpandShortPath(const QString &path);
+QString expandShortPath(const QString &path);
 
 // Replaces the file at path with bytes in one step, so that it is always the whole old or
 // the whole new file: the bytes go to a temporary file in the same folder, are synced to

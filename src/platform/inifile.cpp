@@ -180,7 +180,7 @@ QByteArray iniAssign(QByteArrayView content, const QString &section, const QStri
     return out;
 }
 
-QString ReadIni(const QString &file, const QString &section, const QString &key)
+QString readIni(const QString &file, const QString &section, const QString &key)
 {
     const auto value = iniLookup(readWholeFile(file), section, key);
     if (!value)
@@ -192,7 +192,7 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
     return fromAnsi(cutAnsi(text, kIniValueMaxBytes));
 }
 
-bool WriteIni(const QString &file, const QString &section, const QString &key, const QString &value)
+bool writeIni(const QString &file, const QString &section, const QString &key, const QString &value)
 {
     // A line break would end the line and start others that nobody wrote (a skin folder
     // named "x\n[check]\nCheck6=1" would set an option): such a key is not written.

@@ -20,7 +20,7 @@ inline constexpr qsizetype kIniValueMaxBytes = 127;
 //   - key present with nothing after "=" -> "" (the empty value);
 //   - a value of 128 bytes or more -> its first 127 bytes, never splitting a character;
 //   - otherwise the value, trimmed of blanks, one pair of enclosing quotes removed.
-QString ReadIni(const QString &file, const QString &section, const QString &key);
+QString readIni(const QString &file, const QString &section, const QString &key);
 
 // Writes section/key = value, creating the file, the section and the key as needed.
 // Every other line keeps its bytes and its place. The new file is written beside the
@@ -29,10 +29,10 @@ QString ReadIni(const QString &file, const QString &section, const QString &key)
 // section, key or value holding a line break (CR or LF) cannot be one line and is not
 // written. Returns false when the file could not be written; callers of the settings store
 // ignore that, as a failed write goes unnoticed.
-bool WriteIni(const QString &file, const QString &section, const QString &key,
+bool writeIni(const QString &file, const QString &section, const QString &key,
               const QString &value);
 
-// The parse/render pair behind ReadIni and WriteIni, on file content in memory.
+// The parse/render pair behind readIni and writeIni, on file content in memory.
 // iniLookup gives the raw value bytes of the first matching key of the first matching
 // section (trimmed, quotes removed, not yet cut), or nothing when there is none.
 std::optional<QByteArray> iniLookup(QByteArrayView content, const QString &section,

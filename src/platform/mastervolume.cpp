@@ -258,12 +258,12 @@ std::optional<int> readMasterVolume()
     return systemMasterVolume().read();
 }
 
-int GetMasterVolume()
+int masterVolume()
 {
     return readMasterVolume().value_or(0);
 }
 
-bool SetMasterVolume(int value)
+bool setMasterVolume(int value)
 {
     return systemMasterVolume().write(value);
 }

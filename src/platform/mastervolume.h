@@ -50,10 +50,10 @@ private:
 };
 
 // The master volume of the process-wide connection, as the player uses it. A failure is
-// silent: GetMasterVolume gives 0, SetMasterVolume false. readMasterVolume tells a failed
+// silent: masterVolume gives 0, setMasterVolume false. readMasterVolume tells a failed
 // read from a volume of 0, so that the exit gives back only a volume that was read.
 std::optional<int> readMasterVolume();
-int GetMasterVolume();
-bool SetMasterVolume(int value);
+int masterVolume();
+bool setMasterVolume(int value);
 
 } // namespace zirbel::platform

@@ -4,7 +4,7 @@
 
 namespace zirbel::playback {
 
-QString ClockText(qint64 milliseconds)
+QString clockText(qint64 milliseconds)
 {
     const qint64 t = std::llabs(milliseconds);
     const qint64 minutes = t / 60000;

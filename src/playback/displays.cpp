@@ -67,8 +67,8 @@ void Displays::tick()
                 display.scrollText.remove(0, 1);
             windowText = display.scrollText.left(30);
         } else {
-            windowText = playlist::PathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
-                         ClockText(m_needs.seek.max());
+            windowText = playlist::pathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
+                         clockText(m_needs.seek.max());
         }
         view.setMainWindowText(windowText);
         if (!display.sliderFeedback)
@@ -116,11 +116,11 @@ void Displays::labelClicked(int label)
     view.setLabelVisible(0, false);
     if (display.timeMode != 0) {
         display.timeMode = 0;
-        view.setLabelText(0, ClockText(seek.value()));
+        view.setLabelText(0, clockText(seek.value()));
         view.setLabelToolTip(0, QStringLiteral("当前时间"));
     } else {
         display.timeMode = 1;
-        view.setLabelText(0, QLatin1Char('-') + ClockText(qint64(seek.max()) - seek.value()));
+        view.setLabelText(0, QLatin1Char('-') + clockText(qint64(seek.max()) - seek.value()));
         view.setLabelToolTip(0, QStringLiteral("剩余时间"));
     }
     view.setLabelVisible(0, true);

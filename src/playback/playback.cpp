@@ -155,7 +155,7 @@ Playback::Outcome Playback::openAndStart()
     const qint64 lengthMs = numericValue(length);
 
     const QString item =
-        playlist::PathPart(path, 1) + QStringLiteral(" (") + ClockText(lengthMs) + QLatin1Char(')');
+        playlist::pathPart(path, 1) + QStringLiteral(" (") + clockText(lengthMs) + QLatin1Char(')');
     QStringList copies;
     for (int i = 0; i < 5; ++i)
         copies << item;
@@ -235,7 +235,7 @@ void Playback::pause()
     emit transportChanged();
 }
 
-void Playback::StopCommand()
+void Playback::stopCommand()
 {
     m_paused = true;
     send(QStringLiteral("stop Movie"));
@@ -340,10 +340,10 @@ void Playback::positionTick()
         seek.setValue(int(numericValue(position) - m_trackOffset));
     }
     if (m_needs.display.timeMode == 0) {
-        view.setLabelText(0, ClockText(seek.value()));
+        view.setLabelText(0, clockText(seek.value()));
         view.setLabelToolTip(0, QStringLiteral("当前时间"));
     } else if (m_needs.display.timeMode == 1) {
-        view.setLabelText(0, QLatin1Char('-') + ClockText(qint64(seek.max()) - seek.value()));
+        view.setLabelText(0, QLatin1Char('-') + clockText(qint64(seek.max()) - seek.value()));
         view.setLabelToolTip(0, QStringLiteral("剩余时间"));
     }
     view.setSliderToolTip(0, QStringLiteral("播放进度"));

@@ -56,7 +56,7 @@ public:
     // Stops and closes the medium and empties the playlist.
     void stopAndReset();
     void pause();
-    void StopCommand();
+    void stopCommand();
     void forward();
     void back();
     // A jump to that position (ms from the track start): the seek slider moves there and,
@@ -87,7 +87,7 @@ public:
     const Needs &needs() const { return m_needs; }
 
     bool pausedFlag() const { return m_paused; }
-    // Stopped by StopCommand and not played since.
+    // Stopped by stopCommand and not played since.
     bool stopped() const { return m_stopped; }
     int playMode() const { return m_playMode; }
     // The start of the current track inside the opened medium (non-zero for CD tracks).
@@ -97,7 +97,7 @@ public:
     const QString &videoStatus() const { return m_videoStatus; }
 
 signals:
-    // Play, Pause, StopCommand or stop-and-reset has run: the transport's state, and with Play
+    // Play, Pause, stopCommand or stop-and-reset has run: the transport's state, and with Play
     // the medium, may have changed.
     void transportChanged();
     // The position jumped (jumpTo).

@@ -31,7 +31,7 @@ std::optional<QString> seekText(int value, int max)
 {
     if (max == 0)
         return std::nullopt;
-    return QStringLiteral("定位：") + ClockText(value) + QStringLiteral(" /") + ClockText(max) +
+    return QStringLiteral("定位：") + clockText(value) + QStringLiteral(" /") + clockText(max) +
            QStringLiteral(" (") + QString::number(percentOf(value, max)) + QStringLiteral("%)");
 }
 

@@ -15,7 +15,7 @@ using platform::isListPath;
 void appendPathOrList(const QString &path, QStringList &paths)
 {
     if (isListPath(path))
-        ReadListFile(path, paths);
+        readListFile(path, paths);
     else
         paths.append(path);
 }
@@ -23,13 +23,13 @@ void appendPathOrList(const QString &path, QStringList &paths)
 // The new path list, without duplicates and cut at the entry limit.
 void store(PlaylistModel &playlist, QStringList paths)
 {
-    RemoveDuplicates(paths);
+    removeDuplicates(paths);
     playlist.setPaths(std::move(paths));
 }
 
 } // namespace
 
-AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode)
+AddOutcome addMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode)
 {
     const int oldCount = playlist.count();
     QStringList paths = mode == AddFiles::Open ? QStringList() : playlist.paths();
@@ -44,7 +44,7 @@ AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, Add
     return {true, mode == AddFiles::Add ? oldCount : -1};
 }
 
-AddOutcome AddMediaFolder(PlaylistModel &playlist, const QStringList &found, AddFolder mode)
+AddOutcome addMediaFolder(PlaylistModel &playlist, const QStringList &found, AddFolder mode)
 {
     if (found.isEmpty())
         return {};
@@ -56,14 +56,14 @@ AddOutcome AddMediaFolder(PlaylistModel &playlist, const QStringList &found, Add
     return {true, mode == AddFolder::Open || oldCount == 0 ? 0 : -1};
 }
 
-AddOutcome DropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+AddOutcome dropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
                         const FolderScan &scan)
 {
     QStringList paths = dropped ? QStringList() : playlist.paths();
     for (const QString &item : dropped.value_or(QStringList())) {
         if (isListPath(item)) {
-            ReadListFile(item, paths);
-        } else if (!PathPart(item, 1).isEmpty()) {
+            readListFile(item, paths);
+        } else if (!pathPart(item, 1).isEmpty()) {
             paths.append(item);
         } else {
             for (const QString &path : scan(item + QLatin1Char('/')))
@@ -74,7 +74,7 @@ AddOutcome DropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList
     return {true, 0};
 }
 
-void InsertAtHover(QStringList &paths, int hover, const QString &path)
+void insertAtHover(QStringList &paths, int hover, const QString &path)
 {
     if (hover < 0 || hover > paths.size())
         paths.append(path);
@@ -82,18 +82,18 @@ void InsertAtHover(QStringList &paths, int hover, const QString &path)
         paths.insert(hover, path);
 }
 
-bool ReadDroppedList(const QString &file, QStringList &paths, int hover)
+bool readDroppedList(const QString &file, QStringList &paths, int hover)
 {
     QStringList lines;
     const bool complete = readListLines(file, lines);
     for (const QString &line : std::as_const(lines)) {
-        if (!PathPart(line, 1).isEmpty())
-            InsertAtHover(paths, hover, line);
+        if (!pathPart(line, 1).isEmpty())
+            insertAtHover(paths, hover, line);
     }
     return complete;
 }
 
-AddOutcome DropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+AddOutcome dropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
                           int hover, const FolderScan &scan)
 {
     const int oldCount = playlist.count();
@@ -101,12 +101,12 @@ AddOutcome DropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringLi
     QStringList paths = playlist.paths();
     const auto insert = [&](const QString &path) {
         if (isListPath(path))
-            ReadDroppedList(path, paths, hover);
+            readDroppedList(path, paths, hover);
         else
-            InsertAtHover(paths, hover, path);
+            insertAtHover(paths, hover, path);
     };
     for (const QString &item : dropped.value_or(QStringList())) {
-        if (isListPath(item) || !PathPart(item, 1).isEmpty()) {
+        if (isListPath(item) || !pathPart(item, 1).isEmpty()) {
             insert(item);
         } else {
             for (const QString &path : scan(item + QLatin1Char('/')))

@@ -33,31 +33,31 @@ using FolderScan = std::function<QStringList(const QString &folder)>;
 
 // The paths the file dialog returned (full paths, as chosen: nothing tests that they
 // exist), lists among them read in their place.
-AddOutcome AddMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode);
+AddOutcome addMediaFiles(PlaylistModel &playlist, const QStringList &chosen, AddFiles mode);
 
 // What a folder scan found, lists among the results read in their place. Nothing changes
 // when the scan found nothing.
-AddOutcome AddMediaFolder(PlaylistModel &playlist, const QStringList &found, AddFolder mode);
+AddOutcome addMediaFolder(PlaylistModel &playlist, const QStringList &found, AddFolder mode);
 
 // Dropped on the main, video or lyric window: the dropped files replace the list (lists
 // read, folders scanned, anything else taken as it is when it names a file). Without a
 // list of files the old list stays. Entry 0 starts in any case.
-AddOutcome DropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+AddOutcome dropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
                         const FolderScan &scan);
 
 // Puts a path at the hover index of the playlist window, or at the end when the index is
 // past the end: the entries of one drop land at the same place, in reverse order.
-void InsertAtHover(QStringList &paths, int hover, const QString &path);
+void insertAtHover(QStringList &paths, int hover, const QString &path);
 
 // The playlist window's reader for a dropped list: every line that names a file with a
 // name part goes to the hover index as it stands; nested lists are not opened, so a line
 // naming a list becomes an entry. False when the file cannot be read.
-bool ReadDroppedList(const QString &file, QStringList &paths, int hover);
+bool readDroppedList(const QString &file, QStringList &paths, int hover);
 
 // Dropped on the playlist window's list: the dropped files go to the hover index (lists
-// through ReadDroppedList, folders scanned). The current entry is found again by its
+// through readDroppedList, folders scanned). The current entry is found again by its
 // path; a list that was empty starts entry 0.
-AddOutcome DropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
+AddOutcome dropOnPlaylist(PlaylistModel &playlist, const std::optional<QStringList> &dropped,
                           int hover, const FolderScan &scan);
 
 } // namespace zirbel::playlist

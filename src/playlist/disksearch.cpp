@@ -12,7 +12,7 @@ QString asFolder(QString path)
 
 } // namespace
 
-std::vector<ScanPass> DiskSearchPasses(const QString &input, const SearchScope &scope,
+std::vector<ScanPass> diskSearchPasses(const QString &input, const SearchScope &scope,
                                        const QStringList &drives, const QStringList &pseudoMounts)
 {
     struct Place

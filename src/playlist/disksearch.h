@@ -17,7 +17,7 @@ struct SearchScope
     QString text;
 };
 
-// One ScanFolder run of a disk search: the folder, the pattern, and the folders it must
+// One scanFolder run of a disk search: the folder, the pattern, and the folders it must
 // not descend into (other drives that get their own pass, file systems of the kernel).
 struct ScanPass
 {
@@ -36,7 +36,7 @@ struct ScanPass
 // drive, each drive's pass leaves out the other drives mounted inside it, so every tree is
 // scanned once. A folder of the folders text gets a "/" appended when it lacks one, so an
 // empty one becomes "/", the root.
-std::vector<ScanPass> DiskSearchPasses(const QString &input, const SearchScope &scope,
+std::vector<ScanPass> diskSearchPasses(const QString &input, const SearchScope &scope,
                                        const QStringList &drives, const QStringList &pseudoMounts);
 
 } // namespace zirbel::playlist

@@ -6,7 +6,7 @@
 
 namespace zirbel::playlist {
 
-void MoveEntry(PlaylistModel &playlist, int from, int to, const QString &remembered)
+void moveEntry(PlaylistModel &playlist, int from, int to, const QString &remembered)
 {
     playlist.moveEntry(from, to);
     const int found = playlist.indexOf(remembered);
@@ -14,7 +14,7 @@ void MoveEntry(PlaylistModel &playlist, int from, int to, const QString &remembe
         playlist.setCurrentIndex(found);
 }
 
-RemoveOutcome RemoveByMark(PlaylistModel &playlist, const std::vector<bool> &selected, bool mark)
+RemoveOutcome removeByMark(PlaylistModel &playlist, const std::vector<bool> &selected, bool mark)
 {
     const int count = int(playlist.display().size());
     if (count == 0)

@@ -13,7 +13,7 @@ class PlaylistModel;
 
 // Moves entry `from` to `to` in both lists, renumbering the entries between; the current
 // index follows the entry whose path is `remembered` (it stays when that path is gone).
-void MoveEntry(PlaylistModel &playlist, int from, int to, const QString &remembered);
+void moveEntry(PlaylistModel &playlist, int from, int to, const QString &remembered);
 
 enum class RemoveOutcome {
     Nothing,   // the list was empty
@@ -25,6 +25,6 @@ enum class RemoveOutcome {
 // Removes every entry whose selection state (selected[i], one per display entry) equals
 // mark, and renumbers the rest. When every entry carries the mark nothing is removed here:
 // the player's reset empties the list.
-RemoveOutcome RemoveByMark(PlaylistModel &playlist, const std::vector<bool> &selected, bool mark);
+RemoveOutcome removeByMark(PlaylistModel &playlist, const std::vector<bool> &selected, bool mark);
 
 } // namespace zirbel::playlist

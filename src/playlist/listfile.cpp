@@ -18,7 +18,7 @@ namespace {
 using platform::isPlsPath;
 using platform::isUtf8ListPath;
 
-// The file a path names: the file system sees it up to its first NUL, as PathPart does.
+// The file a path names: the file system sees it up to its first NUL, as pathPart does.
 // A nested list is opened and known by that file. Known by the whole line instead, lines
 // that differ only after a NUL would each pass the cycle test and read the same list
 // again, each inside the other: n such lines read it n! times.
@@ -110,7 +110,7 @@ bool readNested(const QString &file, QStringList &target, QStringList &reading)
                 readNested(line, target, reading);
             continue;
         }
-        if (!PathPart(line, 1).isEmpty()) {
+        if (!pathPart(line, 1).isEmpty()) {
             QString path = line;
             target.append(path.remove(QChar(0)));
         }
@@ -137,7 +137,7 @@ bool readListLines(const QString &file, QStringList &lines, QString *identity)
     return complete;
 }
 
-void RemoveDuplicates(QStringList &list)
+void removeDuplicates(QStringList &list)
 {
     QSet<QString> seen;
     seen.reserve(list.size());
@@ -153,7 +153,7 @@ void RemoveDuplicates(QStringList &list)
     list.resize(kept);
 }
 
-bool ReadListFile(const QString &file, QStringList &target)
+bool readListFile(const QString &file, QStringList &target)
 {
     QStringList reading;
     return readNested(file, target, reading);

@@ -10,7 +10,7 @@ namespace zirbel::playlist {
 
 // Removes every entry equal to an earlier one; the first occurrence of each stays where
 // it was. Paths name the same file only when they are equal to the letter.
-void RemoveDuplicates(QStringList &list);
+void removeDuplicates(QStringList &list);
 
 // The lines of a list file as the list means them: the bytes decoded by
 // platform::decodeText (UTF-8 always for ".m3u8"), lines ending at CR, LF or CR LF, a
@@ -27,7 +27,7 @@ bool readListLines(const QString &file, QStringList &lines, QString *identity = 
 // skipped. A list that names itself, directly or through others, is read once: the cycle
 // is cut where it closes. False when the file cannot be read; entries appended before
 // stay.
-bool ReadListFile(const QString &file, QStringList &target);
+bool readListFile(const QString &file, QStringList &target);
 
 // The file text of a list: every path followed by CR LF, in the code page (with its
 // byte-order mark where the bytes would otherwise read back as UTF-8).

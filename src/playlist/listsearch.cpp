@@ -7,7 +7,7 @@
 
 namespace zirbel::playlist {
 
-LikePattern::LikePattern(const QString &pattern)
+likePattern::likePattern(const QString &pattern)
 {
     const QList<uint> characters = pattern.toUcs4();
     const qsizetype count = characters.size();
@@ -64,7 +64,7 @@ LikePattern::LikePattern(const QString &pattern)
     }
 }
 
-bool LikePattern::Token::accepts(char32_t c) const
+bool likePattern::Token::accepts(char32_t c) const
 {
     switch (kind) {
     case Literal:
@@ -89,7 +89,7 @@ bool LikePattern::Token::accepts(char32_t c) const
 // letting it take one character more finds a match whenever there is one. The text is read
 // in place, character by character (a surrogate pair is one character), upper-cased on the
 // way when asked: a search of the whole list allocates nothing per entry.
-bool LikePattern::matches(QStringView text, Case textCase) const
+bool likePattern::matches(QStringView text, Case textCase) const
 {
     const qsizetype length = text.size();
     const auto at = [&](qsizetype i, qsizetype *width) {
@@ -128,7 +128,7 @@ bool LikePattern::matches(QStringView text, Case textCase) const
     return p == tokens;
 }
 
-int ListSearchMatch(const QStringList &paths, int current, const QString &input)
+int listSearchMatch(const QStringList &paths, int current, const QString &input)
 {
     if (input.isEmpty())
         return -1;
@@ -136,11 +136,11 @@ int ListSearchMatch(const QStringList &paths, int current, const QString &input)
     QString upper;
     for (const char32_t c : input.toUcs4())
         upper += QString::fromUcs4(std::array{QChar::toUpper(c)}.data(), 1);
-    const LikePattern pattern(QLatin1Char('*') + upper + QLatin1Char('*'));
+    const likePattern pattern(QLatin1Char('*') + upper + QLatin1Char('*'));
     const int count = int(paths.size());
     const auto matchIn = [&](int from, int to) {
         for (int i = std::max(from, 0); i <= to && i < count; ++i) {
-            if (pattern.matches(paths[i], LikePattern::Case::Upper))
+            if (pattern.matches(paths[i], likePattern::Case::Upper))
                 return i;
         }
         return -1;

@@ -16,10 +16,10 @@ namespace zirbel::playlist {
 // Ill-formed patterns: a "[" without a later "]" is an ordinary character, "[]" lists
 // nothing and so matches no character, "[!]" matches any one, and a range written
 // backwards ("Z-A") is the same range as "A-Z".
-class LikePattern
+class likePattern
 {
 public:
-    explicit LikePattern(const QString &pattern);
+    explicit likePattern(const QString &pattern);
 
     // Case::Upper matches the text as if it were upper-cased character by character.
     enum class Case { AsIs, Upper };
@@ -39,11 +39,11 @@ private:
     std::vector<Token> m_tokens;
 };
 
-// The position ListSearch starts for what the user typed, or -1 when nothing matches or
+// The position listSearch starts for what the user typed, or -1 when nothing matches or
 // the input is empty. An entry matches when its path, upper-cased, matches "*", the input
 // upper-cased, and "*": the input may match anywhere in the path, folder names included,
 // whatever the letter case. The entries after `current` are tried first, then those from
 // 0 up to and including `current`, so the current entry itself comes last.
-int ListSearchMatch(const QStringList &paths, int current, const QString &input);
+int listSearchMatch(const QStringList &paths, int current, const QString &input);
 
 } // namespace zirbel::playlist

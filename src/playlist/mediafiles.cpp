@@ -10,7 +10,7 @@ namespace zirbel::playlist {
 
 QString saveAsFilter(const QString &path)
 {
-    const QString extension = PathPart(path, 2);
+    const QString extension = pathPart(path, 2);
     return QStringLiteral("媒体文件(*") + extension + QStringLiteral(") (*") + extension +
            QLatin1Char(')');
 }
@@ -72,7 +72,7 @@ QString renamedPath(const QString &oldPath, const QString &answer)
 {
     if (answer.isEmpty() || answer.contains(QLatin1Char('/')) || answer.contains(QChar(0)))
         return {};
-    const QString extension = PathPart(oldPath, 2);
+    const QString extension = pathPart(oldPath, 2);
     QString name = answer;
     if (!extension.isEmpty() && name.endsWith(extension, Qt::CaseInsensitive))
         name.chop(extension.size());

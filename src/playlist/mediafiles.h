@@ -12,7 +12,7 @@ class PlaylistModel;
 
 // The save dialog's filter for a copy of the media path, in Qt's form: the label
 // "媒体文件(*" + extension + ")" and the pattern "*" + extension, the extension being
-// PathPart kind 2 (".mp3"); a file without one gives "媒体文件(*) (*)".
+// pathPart kind 2 (".mp3"); a file without one gives "媒体文件(*) (*)".
 QString saveAsFilter(const QString &path);
 
 enum class CopyOutcome { Copied, Cancelled, Failed };
@@ -38,8 +38,8 @@ enum class DeleteOutcome {
 // changed here: the player's reset empties the list.
 DeleteOutcome removeDeletedEntry(PlaylistModel &playlist, int p);
 
-// The path RenameMediaFile moves a media file to for what the user typed: the old path's
-// folder, the answer and the old extension (PathPart kind 2); an answer that ends with
+// The path renameMediaFile moves a media file to for what the user typed: the old path's
+// folder, the answer and the old extension (pathPart kind 2); an answer that ends with
 // that extension in any letter case has it cut off first. Empty when the answer is no
 // file name: empty, or holding "/" or NUL, which would send the file elsewhere.
 QString renamedPath(const QString &oldPath, const QString &answer);

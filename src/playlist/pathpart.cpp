@@ -16,7 +16,7 @@ QString upToNul(const QString &path)
 
 } // namespace
 
-QString PathPart(const QString &path, int kind)
+QString pathPart(const QString &path, int kind)
 {
     const QString tested = upToNul(path);
     if (!platform::isOrdinaryFile(tested))

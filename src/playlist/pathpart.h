@@ -9,7 +9,7 @@ namespace zirbel::playlist {
 // empty when the path names no ordinary file (platform::isOrdinaryFile; "*" and "?" are
 // wildcards, a NUL ends the path). A name part that is only "." is empty, and so is one
 // whose last "." lies in a folder name.
-QString PathPart(const QString &path, int kind);
+QString pathPart(const QString &path, int kind);
 
 // The file name as the file system reports it (name and extension), or empty when the
 // path names no ordinary file.

@@ -30,7 +30,7 @@ void PlaylistModel::setPaths(QStringList paths)
 
 void PlaylistModel::removeDuplicates()
 {
-    RemoveDuplicates(m_paths);
+    playlist::removeDuplicates(m_paths);
 }
 
 void PlaylistModel::setPath(int i, const QString &path)

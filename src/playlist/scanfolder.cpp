@@ -169,13 +169,13 @@ private:
 
 } // namespace
 
-void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+void scanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results, const std::function<void(const QString &)> &enteredFolder)
 {
     Scan(pattern, flag, results, enteredFolder).visit(folder);
 }
 
-void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+void scanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results, const QStringList &skipped,
                 const std::function<void(const QString &)> &enteredFolder)
 {

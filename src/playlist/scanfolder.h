@@ -35,14 +35,14 @@ private:
 // nor its subfolders are looked at. A folder reached a second time (through a link to a folder
 // above it, say) is skipped. enteredFolder, when given, is called on entering each folder, before
 // its listing. Needs no event loop and may run on any thread.
-void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+void scanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results,
                 const std::function<void(const QString &)> &enteredFolder = {});
 
 // As above, and never entering the folders of `skipped` (each ending in "/"), whatever
 // path reaches them: the mount points a disk search must pass by. The starting folder
 // itself is always entered.
-void ScanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
+void scanFolder(const QString &folder, const QString &pattern, const ScanFlag &flag,
                 QStringList &results, const QStringList &skipped,
                 const std::function<void(const QString &)> &enteredFolder = {});
 

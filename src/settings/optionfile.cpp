@@ -17,7 +17,7 @@ OptionFile OptionFile::inFolder(const QString &programFolder)
 
 QString OptionFile::read(const option::Key &key) const
 {
-    return ReadIni(m_path, key.section, key.key);
+    return readIni(m_path, key.section, key.key);
 }
 
 bool OptionFile::contains(const option::Key &key) const
@@ -30,7 +30,7 @@ bool OptionFile::contains(const option::Key &key) const
 
 void OptionFile::write(const option::Key &key, const QString &value) const
 {
-    WriteIni(m_path, key.section, key.key, value);
+    writeIni(m_path, key.section, key.key, value);
 }
 
 bool OptionFile::readInt(const option::Key &key, int &target) const
@@ -63,7 +63,7 @@ void OptionFile::writeReal(const option::Key &key, double value) const
     write(key, iniRealText(value));
 }
 
-QList<int> RegisteredTypes(const OptionFile &options)
+QList<int> registeredTypes(const OptionFile &options)
 {
     QList<int> positions;
     for (const option::Key &key : {option::FileTypes, option::MoreFileTypes}) {

@@ -43,6 +43,6 @@ private:
 // The positions of the registered file types as option.ini keeps them (list/list, then
 // list/list2), in ascending order, each once; none when no key is there (a missing key
 // would read "0").
-QList<int> RegisteredTypes(const OptionFile &options);
+QList<int> registeredTypes(const OptionFile &options);
 
 } // namespace zirbel

@@ -82,7 +82,7 @@ void SettingsModel::load(const OptionFile &options)
         setSearchScope(SearchScope::Folders);
         setSearchFolders(target);
     }
-    QList<int> types = RegisteredTypes(options);
+    QList<int> types = registeredTypes(options);
     const qsizetype offered = platform::associableExtensions().size();
     types.removeIf([offered](int position) { return position >= offered; });
     setFileTypes(types);

@@ -26,7 +26,7 @@ QString autoHideStripRule(const QString &text);
 // when the value changes.
 //
 // The model keeps no file open and writes nothing: the commands that change a setting
-// write its key when the player's rules say so (ApplySettings, a presence click, the
+// write its key when the player's rules say so (applySettings, a presence click, the
 // ontop command).
 class SettingsModel : public QObject
 {

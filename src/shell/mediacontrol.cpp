@@ -143,7 +143,7 @@ void MediaControl::Stop()
 {
     // The stop button's procedure; from a pause too, which the desktop distinguishes.
     if (hasMedium() && !m_needs.playback.stopped())
-        m_needs.playback.StopCommand();
+        m_needs.playback.stopCommand();
 }
 
 void MediaControl::Next()
@@ -290,9 +290,9 @@ void MediaControl::readTags() const
         return;
     m_taggedPath = path;
     tags::Id3v2Fields v2;
-    tags::ReadID3v2(path, v2);
+    tags::readId3v2(path, v2);
     tags::Id3v1Fields v1;
-    tags::ReadID3v1(path, v1);
+    tags::readId3v1(path, v1);
     // The ID3v2 tag first; the ID3v1 block fills what it leaves empty.
     const auto pick = [](const QString &first, const QString &second) {
         const QString text = first.trimmed();
@@ -322,7 +322,7 @@ QVariantMap MediaControl::metadata() const
     readTags();
     QString title = m_title;
     if (title.isEmpty())
-        title = playlist::PathPart(path, 1);
+        title = playlist::pathPart(path, 1);
     if (title.isEmpty())
         title = QFileInfo(path).completeBaseName();
     data.insert(QStringLiteral("xesam:title"), title);

@@ -144,7 +144,7 @@ QByteArray regionRecords(const QImage &mask)
     return records;
 }
 
-bool BuildRegionFile(const QImage &mask, const QString &file)
+bool buildRegionFile(const QImage &mask, const QString &file)
 {
     if (mask.width() > kMaxMaskSide || mask.height() > kMaxMaskSide)
         return false;

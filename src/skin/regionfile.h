@@ -34,7 +34,7 @@ QByteArray regionRecords(const QImage &mask);
 
 // Writes the records of `mask` to `file`, replacing it as a whole (a crash never leaves a
 // half-written file). False when the mask is too large or the file cannot be written.
-bool BuildRegionFile(const QImage &mask, const QString &file);
+bool buildRegionFile(const QImage &mask, const QString &file);
 
 // The union of the records' rectangles, each clipped to `bound`. Only whole records are
 // read: bytes after the last one are ignored. A record whose edges are swapped counts as

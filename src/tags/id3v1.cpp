@@ -53,7 +53,7 @@ int genreIndex(const QString &text)
 
 } // namespace
 
-QString FitBytes(const QString &text, qsizetype n, bool pad)
+QString fitBytes(const QString &text, qsizetype n, bool pad)
 {
     if (n < 1)
         return {};
@@ -88,13 +88,13 @@ QByteArray renderId3v1(const Id3v1Fields &fields)
     block.reserve(kId3v1BlockSize);
     block.append(kMagic, kMagicSize);
     for (const TextField &f : kTextFields)
-        block.append(platform::toAnsi(FitBytes(fields[f.field], f.size, true)));
+        block.append(platform::toAnsi(fitBytes(fields[f.field], f.size, true)));
     block.append(char(genreIndex(fields[Id3v1Genre])));
     Q_ASSERT(block.size() == kId3v1BlockSize);
     return block;
 }
 
-void ReadID3v1(const QString &path, Id3v1Fields &fields)
+void readId3v1(const QString &path, Id3v1Fields &fields)
 {
     fields[Id3v1Found] = QStringLiteral("0");
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -35,14 +35,14 @@ constexpr qsizetype kId3v1BlockSize = 128;
 // The longest leading part of text that takes at most n code-page bytes; a character is
 // never split (it is dropped whole when only part of it would fit). With pad the result
 // is filled up with spaces to exactly n bytes. n below 1 gives an empty text.
-QString FitBytes(const QString &text, qsizetype n, bool pad);
+QString fitBytes(const QString &text, qsizetype n, bool pad);
 
 // Parses one 128-byte block into entries 0 to 6. A block that is not 128 bytes or does
 // not start with "TAG" only sets entry 6 to "0"; false then. A genre byte above 147
 // reads as 12 ("Other").
 bool parseId3v1(QByteArrayView block, Id3v1Fields &fields);
 
-// The 128-byte block of entries 0 to 5. Each text field is fitted with FitBytes (pad
+// The 128-byte block of entries 0 to 5. Each text field is fitted with fitBytes (pad
 // true), so the block always has its full size whatever the entries hold; a genre that
 // is not a number from 0 to 147 is written as 12 ("Other").
 QByteArray renderId3v1(const Id3v1Fields &fields);
@@ -50,6 +50,6 @@ QByteArray renderId3v1(const Id3v1Fields &fields);
 // Fills entries 0 to 6 from the tag at the end of the file at path. A missing or
 // unreadable file, one shorter than 128 bytes or one without "TAG" there only sets
 // entry 6 to "0"; the other entries are left as they are. Entry 7 is never touched.
-void ReadID3v1(const QString &path, Id3v1Fields &fields);
+void readId3v1(const QString &path, Id3v1Fields &fields);
 
 } // namespace zirbel::tags

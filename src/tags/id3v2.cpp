@@ -331,7 +331,7 @@ QByteArray tagsOfFile(const QString &path)
 
 } // namespace
 
-int ReadID3v2(const QString &path, Id3v2Fields &fields)
+int readId3v2(const QString &path, Id3v2Fields &fields)
 {
     const QByteArray bytes = tagsOfFile(path);
     if (bytes.isEmpty()) {

@@ -82,7 +82,7 @@ int parseId3v2(QByteArrayView bytes, Id3v2Fields &fields);
 // Reads the tag of the file at path with parseId3v2 and returns its old-tag position.
 // A missing or unreadable file, or one of 20 bytes or fewer, has no tag. At most the
 // tags' bytes are read, and never more than the file holds.
-int ReadID3v2(const QString &path, Id3v2Fields &fields);
+int readId3v2(const QString &path, Id3v2Fields &fields);
 
 // The first tag's bytes of the file at path (what id3v2TagBytes gives); empty without one.
 QByteArray readId3v2Tag(const QString &path);

@@ -118,7 +118,7 @@ bool unchanged(Id3v2Field field, const QString &value, const QString &tagValue)
 {
     if (field == Id3v2Genre)
         return genreIndex(value) == tagValue;
-    return value == FitBytes(tagValue, kId3v2ByteLimits[size_t(field)], false);
+    return value == fitBytes(tagValue, kId3v2ByteLimits[size_t(field)], false);
 }
 
 // TagLib writes back as TYER (with TDAT and TIME) only a date of the forms its reader
@@ -348,7 +348,7 @@ QByteArray renderId3v2(const Id3v2Fields &v2, QByteArrayView oldTag)
     return rendered;
 }
 
-bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1, QString *error,
+bool writeId3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1, QString *error,
               const QByteArray *baseTag)
 {
     setError(error, QString());

@@ -48,7 +48,7 @@ QByteArray renderId3v2(const Id3v2Fields &v2, QByteArrayView oldTag = {});
 // When the file is the medium that is playing, the caller releases it beforehand (the
 // medium is stopped and closed) and starts playback again afterwards unless it was
 // paused; this function does not know about the player.
-bool WriteID3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
+bool writeId3(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
               QString *error = nullptr, const QByteArray *baseTag = nullptr);
 
 } // namespace zirbel::tags

@@ -20,14 +20,14 @@ QString v2Genre(int index, const QString &name)
 void fieldsForUpdate(const EditorValues &values, Id3v1Fields &v1, Id3v2Fields &v2)
 {
     for (int i = 0; i < 5; ++i)
-        v1[size_t(i)] = FitBytes(values.v1Texts[size_t(i)].trimmed(),
+        v1[size_t(i)] = fitBytes(values.v1Texts[size_t(i)].trimmed(),
                                  i == Id3v1Year ? kId3v1YearBytes : kId3v1TextBytes, true);
     v1[Id3v1Genre] = QString::number(values.v1Genre);
     v1[Id3v1Write] = flag(values.v1Ticked);
 
     for (int i = 0; i < 11; ++i)
         v2[size_t(i)] =
-            FitBytes(values.v2Texts[size_t(i)].trimmed(), kId3v2ByteLimits[size_t(i)], false);
+            fitBytes(values.v2Texts[size_t(i)].trimmed(), kId3v2ByteLimits[size_t(i)], false);
     v2[Id3v2Genre] = v2Genre(values.v2Genre, values.v2GenreName);
     v2[Id3v2Write] = flag(values.v2Ticked);
 }
@@ -36,13 +36,13 @@ void fieldsForUndo(const TagSnapshot &snapshot, const std::function<QString(int)
                    Id3v1Fields &v1, Id3v2Fields &v2)
 {
     for (int i = 0; i < 5; ++i)
-        v1[size_t(i)] = FitBytes(snapshot.v1[size_t(i)].trimmed(),
+        v1[size_t(i)] = fitBytes(snapshot.v1[size_t(i)].trimmed(),
                                  i == Id3v1Year ? kId3v1YearBytes : kId3v1TextBytes, true);
     v1[Id3v1Genre] = snapshot.v1[Id3v1Genre];
     v1[Id3v1Write] = snapshot.v1[Id3v1Found];
 
     for (int i = 0; i < 11; ++i)
-        v2[size_t(i)] = FitBytes(snapshot.v2[size_t(i)], kId3v2ByteLimits[size_t(i)], false);
+        v2[size_t(i)] = fitBytes(snapshot.v2[size_t(i)], kId3v2ByteLimits[size_t(i)], false);
     const int genre = genreSelection(snapshot.v2[Id3v2Genre]);
     v2[Id3v2Genre] = v2Genre(genre, genreName ? genreName(genre) : QString());
     v2[Id3v2Write] = snapshot.v2[Id3v2Found];

@@ -18,7 +18,7 @@ bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v
     if (inUse && medium.release)
         medium.release();
     QString error;
-    const bool written = WriteID3(path, v2, v1, &error, baseTag);
+    const bool written = writeId3(path, v2, v1, &error, baseTag);
     if (!written && reportFailure)
         reportFailure(error);
     if (inUse && medium.resume)

@@ -17,11 +17,11 @@ struct PlayingMedium
     std::function<void()> resume;  // run Play again unless playback was paused
 };
 
-// Rewrites the tags of the MP3 file at path with WriteID3. When the file is the current
+// Rewrites the tags of the MP3 file at path with writeId3. When the file is the current
 // medium (the paths compared exactly: names that differ only in letter case are other
 // files) the medium is released first and resumed afterwards, also after a failure. A failed
 // rewrite calls reportFailure with the reason (the user is shown kWriteId3FailedMessage); an empty
-// path or one that names no file fails quietly. baseTag is WriteID3's: the tag the new
+// path or one that names no file fails quietly. baseTag is writeId3's: the tag the new
 // one is made from when not the file's own. True when the file was rewritten.
 bool updateTags(const QString &path, const Id3v2Fields &v2, const Id3v1Fields &v1,
                 const PlayingMedium &medium,

@@ -145,7 +145,7 @@ protected:
 
     QString list() const
     {
-        return platform::ReadIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list"));
+        return platform::readIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list"));
     }
     QByteArray mimeapps() const { return test::readFile(m_store->mimeappsPath()); }
 
@@ -166,7 +166,7 @@ TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThem
     ASSERT_TRUE(QDir().mkpath(QFileInfo(m_store->mimeappsPath()).absolutePath()));
     ASSERT_TRUE(test::writeFile(m_store->mimeappsPath(), other));
 
-    RegisterTypes(1, *m_options, *m_store, choose({13, 20}));
+    registerTypes(1, *m_options, *m_store, choose({13, 20}));
     EXPECT_EQ(list(), QStringLiteral("13,20"));
     EXPECT_FALSE(test::readFile(m_options->path()).contains("list2"))
         << "a choice of old types alone keeps the one key";
@@ -185,7 +185,7 @@ TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThem
 
     // Every type cleared: the entry, its icon and the player's defaults go; the other
     // program's line stays as it was.
-    RegisterTypes(0, *m_options, *m_store, choose({}));
+    registerTypes(0, *m_options, *m_store, choose({}));
     EXPECT_EQ(list(), QString());
     EXPECT_FALSE(QFileInfo::exists(m_store->desktopEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(m_store->iconPath()));
@@ -194,7 +194,7 @@ TEST_F(RegisterTypesTest, Mp3AndWavBecomeThePlayersAndClearingEveryTypeTakesThem
     // Nothing registered: clearing again does nothing at all.
     const QByteArray planted = other + "audio/mpeg=zirbel.desktop\r\n";
     ASSERT_TRUE(test::writeFile(m_store->mimeappsPath(), planted));
-    RegisterTypes(0, *m_options, *m_store, choose({}));
+    registerTypes(0, *m_options, *m_store, choose({}));
     EXPECT_EQ(mimeapps(), planted);
 }
 
@@ -212,24 +212,24 @@ TEST_F(RegisterTypesTest, EveryTypeTickedIsKeptWholeAndTheOldKeyKeepsItsMeaning)
         (i < 28 ? old : more) << QString::number(i);
         every << i;
     }
-    RegisterTypes(1, *m_options, *m_store, all);
+    registerTypes(1, *m_options, *m_store, all);
     EXPECT_EQ(list(), old.join(u','));
-    EXPECT_EQ(platform::ReadIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list2")),
+    EXPECT_EQ(platform::readIni(m_options->path(), QStringLiteral("list"), QStringLiteral("list2")),
               more.join(u','));
-    EXPECT_EQ(RegisteredTypes(*m_options), every);
+    EXPECT_EQ(registeredTypes(*m_options), every);
     const QByteArray defaults = mimeapps();
     for (const char *type : {"\naudio/flac=", "\nvideo/mp2t=", "\naudio/x-scpls="})
         EXPECT_TRUE(defaults.contains(type)) << type << '\n' << defaults.constData();
     EXPECT_FALSE(defaults.contains("linguist")) << ".ts is the player's as a video only";
 
-    RegisterTypes(1, *m_options, *m_store, choose({13, 20}));
-    EXPECT_EQ(RegisteredTypes(*m_options), (QList<int>{13, 20}));
+    registerTypes(1, *m_options, *m_store, choose({13, 20}));
+    EXPECT_EQ(registeredTypes(*m_options), (QList<int>{13, 20}));
     // Only a newer type left: clearing still takes it back.
-    RegisterTypes(1, *m_options, *m_store, choose({count - 1}));
+    registerTypes(1, *m_options, *m_store, choose({count - 1}));
     EXPECT_EQ(list(), QString());
-    EXPECT_EQ(RegisteredTypes(*m_options), QList<int>{count - 1});
-    RegisterTypes(0, *m_options, *m_store, choose({}));
-    EXPECT_EQ(RegisteredTypes(*m_options), QList<int>{});
+    EXPECT_EQ(registeredTypes(*m_options), QList<int>{count - 1});
+    registerTypes(0, *m_options, *m_store, choose({}));
+    EXPECT_EQ(registeredTypes(*m_options), QList<int>{});
     EXPECT_FALSE(QFileInfo::exists(m_store->desktopEntryPath()));
 }
 
@@ -238,7 +238,7 @@ TEST_F(RegisterTypesTest, AnIconThatCannotBeReadLeavesTheEntryWithoutOne)
     TypeChoice choice = choose({9});
     // No icon files: the slider names the skins folder itself.
     choice.iconFile = m_home.path() + u'/';
-    RegisterTypes(1, *m_options, *m_store, choice);
+    registerTypes(1, *m_options, *m_store, choice);
     EXPECT_EQ(list(), QStringLiteral("9"));
     const QByteArray entry = test::readFile(m_store->desktopEntryPath());
     EXPECT_FALSE(entry.contains("Icon=")) << entry.constData();
@@ -264,7 +264,7 @@ TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOf
     const AssociationStore store = AssociationStore::forUser(files.installedDesktopEntry());
     EXPECT_EQ(store.desktopId(), QStringLiteral("org.zirbel.Zirbel.desktop"));
 
-    RegisterTypes(1, *m_options, store, choose({13}));
+    registerTypes(1, *m_options, store, choose({13}));
     const QByteArray defaults = test::readFile(store.mimeappsPath());
     EXPECT_TRUE(defaults.contains("\naudio/mpeg=org.zirbel.Zirbel.desktop\n"))
         << defaults.constData();
@@ -273,7 +273,7 @@ TEST_F(RegisterTypesTest, AnInstalledPlayerNamesItsInstalledEntryAndWritesNoneOf
     EXPECT_FALSE(QFileInfo::exists(m_store->iconPath()));
 
     // Cleared: the defaults go, the installed entry stays as shipped.
-    RegisterTypes(0, *m_options, store, choose({}));
+    registerTypes(0, *m_options, store, choose({}));
     EXPECT_FALSE(test::readFile(store.mimeappsPath()).contains("Zirbel"));
     EXPECT_EQ(test::readFile(installed), shipped);
 

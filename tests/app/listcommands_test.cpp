@@ -86,7 +86,7 @@ TEST_F(ListCommandsTest, SavingAsksBeforeOverwritingAndStartsOverWhenRefused)
             });
         });
     });
-    m_commands.SaveListAs();
+    m_commands.saveListAs();
 
     EXPECT_EQ(offered,
               (QStringList{QStringLiteral("MusicList.m3u"), QStringLiteral("MusicList.m3u")}));
@@ -98,7 +98,7 @@ TEST_F(ListCommandsTest, SavingAsksBeforeOverwritingAndStartsOverWhenRefused)
 
 TEST_F(ListCommandsTest, ClearingAsksAndResetsOnlyOnOk)
 {
-    m_commands.ClearPlaylist();
+    m_commands.clearPlaylist();
     EXPECT_EQ(m_resets, 0) << "an empty list asks nothing";
 
     m_list.append({QStringLiteral("/a.mp3")});
@@ -108,13 +108,13 @@ TEST_F(ListCommandsTest, ClearingAsksAndResetsOnlyOnOk)
         onTopDuringQuestion = ownerOnTop();
         press(box, QMessageBox::Cancel, &question);
     });
-    m_commands.ClearPlaylist();
+    m_commands.clearPlaylist();
     EXPECT_EQ(m_resets, 0);
     EXPECT_FALSE(onTopDuringQuestion) << "no window of the player stays above the question";
     EXPECT_TRUE(ownerOnTop()) << "cancelled, the band is back all the same";
     EXPECT_EQ(question, QStringLiteral("确定要清除列表中所有媒体文件吗？"));
     whenModal([&](QWidget *box) { press(box, QMessageBox::Ok, &question); });
-    m_commands.ClearPlaylist();
+    m_commands.clearPlaylist();
     EXPECT_EQ(m_resets, 1);
 }
 

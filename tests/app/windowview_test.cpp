@@ -37,18 +37,19 @@ protected:
                                    [] {
                                        return true;
                                    }});
-        m_view = std::make_unique<WindowView>(WindowView::Windows{m_main,
-                                                                  m_video,
-                                                                  m_settings,
-                                                                  {},
-                                                                  {},
-                                                                  {},
-                                                                  {},
-                                                                  {},
-                                                                  [this] {
-                                                                      m_presence->AppButton();
-                                                                  }},
-                                              m_mci, nullptr);
+        m_view = std::make_unique<WindowView>(
+            WindowView::Windows{m_main,
+                                m_video,
+                                m_settings,
+                                {},
+                                {},
+                                {},
+                                {},
+                                {},
+                                [this] {
+                                    m_presence->applyMainTaskbarButton();
+                                }},
+            m_mci, nullptr);
     }
 
     bool hasButton() const { return windowing::windowStyle(m_main) & windowing::AppWindow; }
@@ -77,12 +78,12 @@ TEST_F(WindowViewTest, AfterStopAndResetTheMainWindowComesBackAsItsPresenceSays)
     } cases[] = {{0, true, true}, {3, true, false}, {1, false, true}, {2, false, true}};
     for (const auto &c : cases) {
         m_main.show();
-        windowing::ChangeWindowStyle(m_main, 0, windowing::AppWindow, true);
+        windowing::changeWindowStyle(m_main, 0, windowing::AppWindow, true);
         m_main.hide();
         m_main.hiddenFlag = QStringLiteral("1");
         // Chosen while the window was hidden: its button waits for the next show.
         m_settings.setMainPresence(c.option);
-        m_presence->ApplyPresence(c.option);
+        m_presence->applyPresence(c.option);
         ASSERT_TRUE(hasButton());
 
         m_view->restoreMainWindowAfterReset();

@@ -66,19 +66,19 @@ std::function<bool()> tagRewrite(const QString &path)
 {
     tags::Id3v1Fields v1;
     tags::Id3v2Fields v2;
-    tags::ReadID3v1(path, v1);
-    v2[tags::Id3v2OldTagPosition] = QString::number(tags::ReadID3v2(path, v2));
+    tags::readId3v1(path, v1);
+    v2[tags::Id3v2OldTagPosition] = QString::number(tags::readId3v2(path, v2));
     v2[tags::Id3v2Title] = QStringLiteral("新的标题 New title");
     v2[tags::Id3v2Write] = QStringLiteral("1");
-    v1[tags::Id3v1Title] = tags::FitBytes(v2[tags::Id3v2Title], 30, true);
-    v1[tags::Id3v1Artist] = tags::FitBytes(v2[tags::Id3v2Artist], 30, true);
-    v1[tags::Id3v1Album] = tags::FitBytes(QString(), 30, true);
-    v1[tags::Id3v1Year] = tags::FitBytes(QString(), 4, true);
-    v1[tags::Id3v1Comment] = tags::FitBytes(QString(), 30, true);
+    v1[tags::Id3v1Title] = tags::fitBytes(v2[tags::Id3v2Title], 30, true);
+    v1[tags::Id3v1Artist] = tags::fitBytes(v2[tags::Id3v2Artist], 30, true);
+    v1[tags::Id3v1Album] = tags::fitBytes(QString(), 30, true);
+    v1[tags::Id3v1Year] = tags::fitBytes(QString(), 4, true);
+    v1[tags::Id3v1Comment] = tags::fitBytes(QString(), 30, true);
     v1[tags::Id3v1Genre] = QStringLiteral("13");
     v1[tags::Id3v1Write] = QStringLiteral("1");
     return [path, v1, v2] {
-        return tags::WriteID3(path, v2, v1);
+        return tags::writeId3(path, v2, v1);
     };
 }
 
@@ -223,7 +223,7 @@ std::function<bool()> prepareWrite(StoredWrite write, const QString &folder)
         return tagRewrite(at + kSong);
     case StoredWrite::Options:
         return [path = at + kOptions] {
-            return platform::WriteIni(path, option::HistoryTime.section, option::HistoryTime.key,
+            return platform::writeIni(path, option::HistoryTime.section, option::HistoryTime.key,
                                       QStringLiteral("123456"));
         };
     case StoredWrite::List:

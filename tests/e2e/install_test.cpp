@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace zirbel::test;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 using zirbel::platform::toAnsi;
-using zirbel::platform::WriteIni;
+using zirbel::platform::writeIni;
 
 namespace {
 
@@ -176,15 +176,15 @@ TEST_F(InstalledEndToEnd, KeepsItsStateInTheUsersFoldersAndLoadsTheUsersSkin)
     }
     const QString options = settings("option.ini");
     // The shipped settings came first (the lyric window's font), the saved state after.
-    EXPECT_EQ(ReadIni(options, S("lyric"), S("fontname")), S("WenQuanYi Zen Hei"));
-    EXPECT_GE(ReadIni(options, S("history"), S("time")).toInt(), 500);
+    EXPECT_EQ(readIni(options, S("lyric"), S("fontname")), S("WenQuanYi Zen Hei"));
+    EXPECT_GE(readIni(options, S("history"), S("time")).toInt(), 500);
     const QByteArray listed = toAnsi(song);
     EXPECT_TRUE(readFile(settings("list.m3u")).contains(listed));
     EXPECT_TRUE(QFile::exists(user(S("cache/zirbel/skins/Graphite/rgn"))));
     EXPECT_EQ(programFiles(), shipped) << "nothing is written beside the program";
 
     // The user's own skin is chosen; the second start restores the list without a file.
-    ASSERT_TRUE(WriteIni(options, S("skin"), S("logo"), S("Mine")));
+    ASSERT_TRUE(writeIni(options, S("skin"), S("logo"), S("Mine")));
     {
         PlayerProcess player(S("zirbel"));
         ASSERT_TRUE(player.start());
@@ -192,8 +192,8 @@ TEST_F(InstalledEndToEnd, KeepsItsStateInTheUsersFoldersAndLoadsTheUsersSkin)
         ASSERT_TRUE(player.terminate()) << player.errorOutput().constData();
     }
     // Start-up found "Mine" third in the joined list (Graphite, Linen, Mine) and loaded it.
-    EXPECT_EQ(ReadIni(options, S("skin"), S("logo")), S("Mine"));
-    EXPECT_EQ(ReadIni(options, S("skin"), S("index")), S("2"));
+    EXPECT_EQ(readIni(options, S("skin"), S("logo")), S("Mine"));
+    EXPECT_EQ(readIni(options, S("skin"), S("index")), S("2"));
     EXPECT_TRUE(QFile::exists(user(S("cache/zirbel/skins/Mine/rgn"))));
     EXPECT_FALSE(QFile::exists(user(S("data/zirbel/skins/Mine/rgn"))));
     EXPECT_TRUE(readFile(settings("list.m3u")).contains(listed))

@@ -18,7 +18,7 @@
 #include <functional>
 
 using namespace zirbel::test;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(Keys, NextPreviousPauseAndQuitThenTheNextStartResumesPaused)
                                     "[check]\r\nCheck5=1\r\nCheck8=1\r\nCheck6=0\r\n"));
     const QString options = folder.file(QStringLiteral("option.ini"));
     const auto saved = [&](const char *key) {
-        return ReadIni(options, QStringLiteral("history"), QLatin1String(key));
+        return readIni(options, QStringLiteral("history"), QLatin1String(key));
     };
 
     qint64 savedTime = 0;

@@ -20,7 +20,7 @@
 #include <cmath>
 
 using namespace zirbel::test;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
 
     QString saved(const char *section, const char *key) const
     {
-        return ReadIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
+        return readIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
                        QLatin1String(key));
     }
 

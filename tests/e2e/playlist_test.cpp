@@ -33,7 +33,7 @@
 
 using namespace zirbel::test;
 using zirbel::platform::fromAnsi;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 
 namespace {
 
@@ -548,7 +548,7 @@ TEST(PlaylistEndToEnd, TwentyThousandChineseEntriesPlayMoveAndGo)
     EXPECT_EQ(saved.first(6), expected.first(6));
     EXPECT_EQ(saved, expected);
     // The entry playing is the first now.
-    EXPECT_EQ(ReadIni(folder.file(QStringLiteral("option.ini")), QStringLiteral("history"),
+    EXPECT_EQ(readIni(folder.file(QStringLiteral("option.ini")), QStringLiteral("history"),
                       QStringLiteral("listnow")),
               QStringLiteral("0"));
 }

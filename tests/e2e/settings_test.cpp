@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace zirbel::test;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 
 namespace {
 
@@ -42,7 +42,7 @@ const QPoint kSelectNone = twipsCentre(1680 + 1695, 600, 1095, 375);
 // window, 3 minimises.
 QPoint skinButton(const ProgramFolder &folder, int k)
 {
-    const QStringList xy = ReadIni(folder.file(QStringLiteral("skins/Graphite/skin.ini")),
+    const QStringList xy = readIni(folder.file(QStringLiteral("skins/Graphite/skin.ini")),
                                    QStringLiteral("button"), QStringLiteral("button%1").arg(k))
                                .split(QLatin1Char(','));
     return QPoint(zirbel::platform::twipsToPixels(xy.value(0).toDouble()),
@@ -75,7 +75,7 @@ protected:
 
     QString saved(const char *section, const char *key) const
     {
-        return ReadIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
+        return readIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
                        QLatin1String(key));
     }
 

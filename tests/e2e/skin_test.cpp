@@ -19,7 +19,7 @@
 #include <cmath>
 
 using namespace zirbel::test;
-using zirbel::platform::ReadIni;
+using zirbel::platform::readIni;
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
 
     QString saved(const char *section, const char *key) const
     {
-        return ReadIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
+        return readIni(m_folder.file(QStringLiteral("option.ini")), QLatin1String(section),
                        QLatin1String(key));
     }
 

@@ -22,7 +22,7 @@ struct ParseCase
 const QString kBaseName = QStringLiteral("track");
 const QString kNoArtist = QStringLiteral("-----未知歌手");
 
-TEST(LyricParse, Grammar)
+TEST(parseLyric, Grammar)
 {
     const ParseCase cases[] = {
         {"header tags give title and artist",
@@ -116,20 +116,20 @@ TEST(LyricParse, Grammar)
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const LyricSheet sheet = LyricParse(c.text, kBaseName);
+        const LyricSheet sheet = parseLyric(c.text, kBaseName);
         EXPECT_EQ(sheet.header, c.header);
         EXPECT_EQ(sheet.lines, c.lines);
     }
 }
 
-TEST(LyricParse, HeaderTagsSortAfterTimedLines)
+TEST(parseLyric, HeaderTagsSortAfterTimedLines)
 {
     EXPECT_EQ(lrcEntries(QStringLiteral("[ti:S]\n[00:05]b\n[00:01]a\n[al:X]")),
               (QStringList{QStringLiteral("[00:01]a"), QStringLiteral("[00:05]b"),
                            QStringLiteral("[al:X]"), QStringLiteral("[ti:S]")}));
 }
 
-TEST(LyricParse, ArbitraryInputGivesWellFormedSortedLines)
+TEST(parseLyric, ArbitraryInputGivesWellFormedSortedLines)
 {
     const QString alphabet = QStringLiteral("[]0123:.a歌\r\n");
     QRandomGenerator random(20261213);
@@ -140,7 +140,7 @@ TEST(LyricParse, ArbitraryInputGivesWellFormedSortedLines)
             text += alphabet.at(random.bounded(alphabet.size()));
         }
         SCOPED_TRACE(text.toStdString());
-        const LyricSheet sheet = LyricParse(text, kBaseName);
+        const LyricSheet sheet = parseLyric(text, kBaseName);
         for (qsizetype i = 0; i < sheet.lines.size(); ++i) {
             const QString &line = sheet.lines.at(i);
             ASSERT_TRUE(line.startsWith(u'['));
@@ -154,7 +154,7 @@ TEST(LyricParse, ArbitraryInputGivesWellFormedSortedLines)
     }
 }
 
-TEST(LyricParse, LongUnbrokenTextWithManyTagsStaysBounded)
+TEST(parseLyric, LongUnbrokenTextWithManyTagsStaysBounded)
 {
     // Every tag of one long line would receive the rest of the line; what one tag
     // receives is capped, and the many entries are still sorted.
@@ -163,7 +163,7 @@ TEST(LyricParse, LongUnbrokenTextWithManyTagsStaysBounded)
     for (int i = 0; i < tags; ++i) {
         text += i % 2 == 0 ? QStringLiteral("[00:02]a") : QStringLiteral("[00:01]b");
     }
-    const LyricSheet sheet = LyricParse(text, kBaseName);
+    const LyricSheet sheet = parseLyric(text, kBaseName);
     ASSERT_EQ(sheet.lines.size(), tags);
     qsizetype longest = 0;
     for (const QString &line : sheet.lines) {

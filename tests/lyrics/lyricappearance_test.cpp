@@ -109,7 +109,7 @@ TEST(LyricAppearance, TheFontCommandsFormats)
     writeNowColor(options, colorRef(255, 0, 0));
     writeBackColor(options, colorRef(0, 0, 0x40));
     const auto written = [&](const char *key) {
-        return platform::ReadIni(options.path(), QStringLiteral("lyric"), QLatin1String(key));
+        return platform::readIni(options.path(), QStringLiteral("lyric"), QLatin1String(key));
     };
     EXPECT_EQ(written("fontname"), QStringLiteral("宋体"));
     EXPECT_EQ(written("fontsize"), QStringLiteral("10.5"));

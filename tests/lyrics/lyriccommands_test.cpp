@@ -58,9 +58,9 @@ protected:
                               zirbel::platform::toAnsi(m_song + u'|' + m_lrc) + "\r\n"));
         for (const auto &[key, value] :
              {std::pair{"forecolor", kFore}, {"nowcolor", kNow}, {"backcolor", kBack}})
-            zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+            zirbel::platform::writeIni(m_options.path(), QStringLiteral("lyric"),
                                        QLatin1String(key), lyrics::colorText(value));
-        zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+        zirbel::platform::writeIni(m_options.path(), QStringLiteral("lyric"),
                                    QStringLiteral("fontsize"), QStringLiteral("12"));
         m_commands = std::make_unique<LyricCommands>(LyricCommands::Needs{
             m_dir.filePath(QStringLiteral("lyric.rml")), m_options, [this] { return m_media; },
@@ -363,7 +363,7 @@ TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
     });
     item(QStringLiteral("lyricfont"))->trigger();
     const auto written = [this](const char *key) {
-        return zirbel::platform::ReadIni(m_options.path(), QStringLiteral("lyric"),
+        return zirbel::platform::readIni(m_options.path(), QStringLiteral("lyric"),
                                          QLatin1String(key));
     };
     EXPECT_EQ(written("fontbold"), QStringLiteral("True"));
@@ -378,7 +378,7 @@ TEST_F(LyricCommandsTest, FontAndColourDialogsWriteTheLyricKeys)
 
     // A cancelled colour dialog keeps the colour, and the setting is written all the same:
     // the key emptied first, the colour the window shows comes back into it.
-    ASSERT_TRUE(zirbel::platform::WriteIni(m_options.path(), QStringLiteral("lyric"),
+    ASSERT_TRUE(zirbel::platform::writeIni(m_options.path(), QStringLiteral("lyric"),
                                            QStringLiteral("nowcolor"), QString()));
     ASSERT_EQ(written("nowcolor"), QString());
     whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });

@@ -60,19 +60,19 @@ TEST_F(IniFileTest, ReadsTheSituationsCallersRelyOn)
         {"long", "value", QString(127, QLatin1Char('x'))}, // cut to 127 bytes
     };
     for (const Case &c : cases) {
-        const QString got = ReadIni(file(), S(c.section), S(c.key));
+        const QString got = readIni(file(), S(c.section), S(c.key));
         EXPECT_EQ(got, c.expected) << c.section << "/" << c.key;
         EXPECT_EQ(got.isEmpty(), c.expected.isEmpty());
     }
-    EXPECT_EQ(ReadIni(m_dir.path() + QStringLiteral("/absent.ini"), S("a"), S("b")), S("0"));
+    EXPECT_EQ(readIni(m_dir.path() + QStringLiteral("/absent.ini"), S("a"), S("b")), S("0"));
 }
 
 TEST_F(IniFileTest, CutsLongChineseValuesOnACharacterBoundary)
 {
     // "a" + 70 two-byte characters: 141 bytes; 127 bytes would end inside a character.
     const QString value = QStringLiteral("a") + QString(70, QChar(0x6B4C));
-    ASSERT_TRUE(WriteIni(file(), S("skin"), S("logo"), value));
-    const QString got = ReadIni(file(), S("skin"), S("logo"));
+    ASSERT_TRUE(writeIni(file(), S("skin"), S("logo"), value));
+    const QString got = readIni(file(), S("skin"), S("logo"));
     EXPECT_EQ(ansiLength(got), 127);
     EXPECT_EQ(got, value.left(64));
 }
@@ -80,13 +80,13 @@ TEST_F(IniFileTest, CutsLongChineseValuesOnACharacterBoundary)
 TEST_F(IniFileTest, WritesCreateFileSectionAndKeyAndRoundTripChinese)
 {
     const QString skin = S("蓝色 经典");
-    ASSERT_TRUE(WriteIni(file(), S("skin"), S("logo"), skin));
-    ASSERT_TRUE(WriteIni(file(), S("check"), S("Check1"), S("1")));
-    ASSERT_TRUE(WriteIni(file(), S("check"), S("Check3"), QString()));
+    ASSERT_TRUE(writeIni(file(), S("skin"), S("logo"), skin));
+    ASSERT_TRUE(writeIni(file(), S("check"), S("Check1"), S("1")));
+    ASSERT_TRUE(writeIni(file(), S("check"), S("Check3"), QString()));
 
-    EXPECT_EQ(ReadIni(file(), S("skin"), S("logo")), skin);
-    EXPECT_EQ(ReadIni(file(), S("check"), S("check1")), S("1"));
-    EXPECT_EQ(ReadIni(file(), S("check"), S("Check3")), QString());
+    EXPECT_EQ(readIni(file(), S("skin"), S("logo")), skin);
+    EXPECT_EQ(readIni(file(), S("check"), S("check1")), S("1"));
+    EXPECT_EQ(readIni(file(), S("check"), S("Check3")), QString());
     // GB18030 bytes and CR LF lines on disk, no byte-order mark.
     EXPECT_EQ(readFile(file()), QByteArray("[skin]\r\nlogo=") + toAnsi(skin) +
                                     "\r\n[check]\r\nCheck1=1\r\nCheck3=\r\n");
@@ -103,9 +103,9 @@ TEST_F(IniFileTest, RewriteKeepsEveryOtherLineInPlace)
                               "[menu]\r\n"
                               "count=30\r\n";
     ASSERT_TRUE(writeFile(file(), before));
-    ASSERT_TRUE(WriteIni(file(), S("window"), S("left"), S("1500")));
-    ASSERT_TRUE(WriteIni(file(), S("window"), S("seepix"), S("100")));
-    ASSERT_TRUE(WriteIni(file(), S("menu"), S("count"), S("25")));
+    ASSERT_TRUE(writeIni(file(), S("window"), S("left"), S("1500")));
+    ASSERT_TRUE(writeIni(file(), S("window"), S("seepix"), S("100")));
+    ASSERT_TRUE(writeIni(file(), S("menu"), S("count"), S("25")));
     EXPECT_EQ(readFile(file()), QByteArray("; written by hand\r\n"
                                            "[Window]\r\n"
                                            "Left=1500\r\n"
@@ -128,15 +128,15 @@ TEST_F(IniFileTest, WritingTheValueAKeyHoldsLeavesTheFileAlone)
         return ::stat(QFile::encodeName(file()).constData(), &info) == 0 ? info.st_ino : 0;
     };
     const auto original = inode();
-    ASSERT_TRUE(WriteIni(file(), S("menu"), S("count"), S("30")));
+    ASSERT_TRUE(writeIni(file(), S("menu"), S("count"), S("30")));
     EXPECT_EQ(inode(), original);
     EXPECT_EQ(readFile(file()), before);
 
     // A value written differently on disk ("logo = Linen") is written again in the form
     // the player writes, as is a changed value.
-    ASSERT_TRUE(WriteIni(file(), S("skin"), S("logo"), S("Linen")));
+    ASSERT_TRUE(writeIni(file(), S("skin"), S("logo"), S("Linen")));
     EXPECT_NE(inode(), original);
-    ASSERT_TRUE(WriteIni(file(), S("menu"), S("count"), S("31")));
+    ASSERT_TRUE(writeIni(file(), S("menu"), S("count"), S("31")));
     EXPECT_EQ(readFile(file()), QByteArray("[skin]\r\nlogo=Linen\r\n[menu]\r\ncount=31\r\n"));
 }
 
@@ -154,15 +154,15 @@ TEST_F(IniFileTest, ANameOrValueWithALineBreakIsNotWrittenAndPlantsNoOtherKey)
         {S("new\n[check]"), S("Check6"), S("1")},
     };
     for (const auto &c : cases) {
-        EXPECT_FALSE(WriteIni(file(), c.section, c.key, c.value)) << c.value.toStdString();
+        EXPECT_FALSE(writeIni(file(), c.section, c.key, c.value)) << c.value.toStdString();
         EXPECT_EQ(readFile(file()), before) << c.value.toStdString();
     }
-    EXPECT_EQ(ReadIni(file(), S("check"), S("Check6")), S("0"));
+    EXPECT_EQ(readIni(file(), S("check"), S("Check6")), S("0"));
 }
 
 TEST_F(IniFileTest, ARewriteLeavesNoTemporaryFileAndKeepsTheOldOneWhenItCannotWrite)
 {
-    ASSERT_TRUE(WriteIni(file(), S("a"), S("b"), S("1")));
+    ASSERT_TRUE(writeIni(file(), S("a"), S("b"), S("1")));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{S("option.ini")});
 
@@ -170,10 +170,10 @@ TEST_F(IniFileTest, ARewriteLeavesNoTemporaryFileAndKeepsTheOldOneWhenItCannotWr
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(m_dir.path()).isWritable()) // root writes anywhere
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(WriteIni(file(), S("a"), S("b"), S("2")));
+    EXPECT_FALSE(writeIni(file(), S("a"), S("b"), S("2")));
     QFile::setPermissions(m_dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(ReadIni(file(), S("a"), S("b")), S("1"));
+    EXPECT_EQ(readIni(file(), S("a"), S("b")), S("1"));
 }
 
 TEST(IniValues, TypedReadersLeaveTheTargetWhenTheTextIsNoValue)

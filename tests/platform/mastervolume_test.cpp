@@ -160,9 +160,9 @@ TEST(MasterVolume, RoundTripsThroughTheDefaultSink)
         long onServer;
     } cases[] = {{0, 0}, {1, 1}, {32768, 32769}, {65535, 65536}, {20000, 20000}};
     for (const auto &c : cases) {
-        ASSERT_TRUE(SetMasterVolume(c.value)) << c.value;
+        ASSERT_TRUE(setMasterVolume(c.value)) << c.value;
         EXPECT_EQ(readMasterVolume(), c.value);
-        EXPECT_EQ(GetMasterVolume(), c.value);
+        EXPECT_EQ(masterVolume(), c.value);
         const std::vector<long> channels = channelVolumes(QStringLiteral("@DEFAULT_SINK@"));
         EXPECT_EQ(channels, std::vector<long>(2, c.onServer)) << c.value;
     }
@@ -187,9 +187,9 @@ TEST(MasterVolume, FollowsTheLoudestChannelAndSetsThemAllAlike)
     pactl({QStringLiteral("set-sink-volume"), QStringLiteral("zirbel_fresh"),
            QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("30000"),
            QStringLiteral("4000"), QStringLiteral("5000"), QStringLiteral("6000")});
-    EXPECT_EQ(GetMasterVolume(), 30000);
+    EXPECT_EQ(masterVolume(), 30000);
 
-    ASSERT_TRUE(SetMasterVolume(40000));
+    ASSERT_TRUE(setMasterVolume(40000));
     EXPECT_EQ(channelVolumes(QStringLiteral("zirbel_fresh")), std::vector<long>(6, 40001));
     EXPECT_EQ(readMasterVolume(), 40000);
 }
@@ -197,13 +197,13 @@ TEST(MasterVolume, FollowsTheLoudestChannelAndSetsThemAllAlike)
 // A dragged slider sets the volume many times a second: one connection serves them all.
 TEST(MasterVolume, KeepsOneConnectionAcrossCalls)
 {
-    ASSERT_TRUE(SetMasterVolume(1000));
+    ASSERT_TRUE(setMasterVolume(1000));
     const QStringList before = ourClients();
     ASSERT_EQ(before.size(), 1);
 
     bool allDone = true;
     for (int i = 0; i < 200; ++i)
-        allDone = SetMasterVolume(i * 300) && readMasterVolume() == i * 300 && allDone;
+        allDone = setMasterVolume(i * 300) && readMasterVolume() == i * 300 && allDone;
     EXPECT_TRUE(allDone);
     EXPECT_EQ(ourClients(), before);
 }
@@ -290,7 +290,7 @@ TEST(MasterVolume, WithoutAServerTheProgramsCallsFailQuietly)
 
     QTemporaryDir dir;
     const ServerOverride server(dir.path() + QStringLiteral("/no-such-socket"));
-    EXPECT_EQ(GetMasterVolume(), 0);
+    EXPECT_EQ(masterVolume(), 0);
     EXPECT_EQ(readMasterVolume(), std::nullopt);
-    EXPECT_FALSE(SetMasterVolume(30000));
+    EXPECT_FALSE(setMasterVolume(30000));
 }

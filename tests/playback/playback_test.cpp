@@ -294,7 +294,7 @@ TEST(Balance, CommandsAndTitlesAcrossTheSlider)
     }
 }
 
-TEST(ClockText, MinutesAndSecondsWithoutSign)
+TEST(clockText, MinutesAndSecondsWithoutSign)
 {
     struct Case
     {
@@ -303,7 +303,7 @@ TEST(ClockText, MinutesAndSecondsWithoutSign)
     } cases[] = {{0, "00:00"},     {59999, "00:59"},    {61000, "01:01"},
                  {29000, "00:29"}, {6000000, "100:00"}, {-61000, "01:01"}};
     for (const Case &c : cases)
-        EXPECT_EQ(ClockText(c.ms), S(c.text)) << c.ms;
+        EXPECT_EQ(clockText(c.ms), S(c.text)) << c.ms;
 }
 
 TEST_F(PlaybackTest, TransportMovesWithinTheTrackAndAroundTheList)
@@ -337,7 +337,7 @@ TEST_F(PlaybackTest, TransportMovesWithinTheTrackAndAroundTheList)
     EXPECT_EQ(m_list.currentIndex(), 2);
     EXPECT_EQ(m_seek.value(), 0);
 
-    m_playback->StopCommand();
+    m_playback->stopCommand();
     EXPECT_TRUE(m_playback->pausedFlag());
     EXPECT_EQ(m_mci.sent().mid(m_mci.sent().size() - 2),
               (QStringList{S("stop Movie"), S("seek Movie to 0")}));

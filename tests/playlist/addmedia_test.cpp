@@ -50,7 +50,7 @@ protected:
         ScanFlag flag;
         flag.set(ScanFlag::kGoOn);
         QStringList results;
-        ScanFolder(root(), QStringLiteral("*"), flag, results, [&](const QString &folder) {
+        scanFolder(root(), QStringLiteral("*"), flag, results, [&](const QString &folder) {
             if (entered)
                 entered(folder);
             if (folder.endsWith(QLatin1String("/sub/")) && m_stopAtSub)
@@ -136,7 +136,7 @@ TEST_F(MediaTree, APatternNarrowsTheFilesButNotTheFolders)
     ScanFlag flag;
     flag.set(ScanFlag::kGoOn);
     QStringList results;
-    ScanFolder(root(), QStringLiteral("*C*"), flag, results);
+    scanFolder(root(), QStringLiteral("*C*"), flag, results);
     results.sort();
     const QString c = results.value(0);
     EXPECT_EQ(results.size(), 1);
@@ -145,7 +145,7 @@ TEST_F(MediaTree, APatternNarrowsTheFilesButNotTheFolders)
     // A scan that starts stopped takes nothing.
     results.clear();
     flag.set(ScanFlag::kStop);
-    ScanFolder(root(), QStringLiteral("*"), flag, results);
+    scanFolder(root(), QStringLiteral("*"), flag, results);
     EXPECT_TRUE(results.isEmpty());
 }
 
@@ -157,7 +157,7 @@ protected:
         ScanFlag flag;
         flag.set(ScanFlag::kGoOn);
         QStringList results;
-        ScanFolder(folder, QStringLiteral("*"), flag, results);
+        scanFolder(folder, QStringLiteral("*"), flag, results);
         return results;
     };
 };
@@ -217,7 +217,7 @@ TEST_F(AddingMedia, FileDialogModesAppendReplaceAndChooseWhatPlays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         m_model.setPaths(c.before);
-        const AddOutcome outcome = AddMediaFiles(m_model, c.chosen, c.mode);
+        const AddOutcome outcome = addMediaFiles(m_model, c.chosen, c.mode);
         EXPECT_EQ(m_model.paths(), c.after);
         EXPECT_EQ(outcome.rebuild, c.rebuild);
         EXPECT_EQ(outcome.play, c.play);
@@ -232,22 +232,22 @@ TEST_F(AddingMedia, FolderModesReplaceOnlyWhenTheScanFoundSomething)
     ASSERT_TRUE(writeFile(at("list.m3u"), "README\nb.mp3\n"));
 
     m_model.setPaths({old});
-    AddOutcome outcome = AddMediaFolder(m_model, {}, AddFolder::Open);
+    AddOutcome outcome = addMediaFolder(m_model, {}, AddFolder::Open);
     EXPECT_FALSE(outcome.rebuild);
     EXPECT_EQ(m_model.paths(), QStringList{old}) << "an empty folder leaves the list alone";
 
-    outcome = AddMediaFolder(m_model, {b, at("list.m3u"), at("sub/c.mp3")}, AddFolder::Open);
+    outcome = addMediaFolder(m_model, {b, at("list.m3u"), at("sub/c.mp3")}, AddFolder::Open);
     EXPECT_EQ(m_model.paths(), (QStringList{b, at("README"), at("sub/c.mp3")}))
         << "lists found are read in their place, duplicates dropped";
     EXPECT_TRUE(outcome.rebuild);
     EXPECT_EQ(outcome.play, 0);
 
-    outcome = AddMediaFolder(m_model, {old, b}, AddFolder::Add);
+    outcome = addMediaFolder(m_model, {old, b}, AddFolder::Add);
     EXPECT_EQ(m_model.paths(), (QStringList{b, at("README"), at("sub/c.mp3"), old}));
     EXPECT_EQ(outcome.play, -1) << "adding to a list plays nothing";
 
     m_model.setPaths({});
-    EXPECT_EQ(AddMediaFolder(m_model, {b}, AddFolder::Add).play, 0);
+    EXPECT_EQ(addMediaFolder(m_model, {b}, AddFolder::Add).play, 0);
 }
 
 TEST_F(AddingMedia, ADropOnThePlayerReplacesTheListWithFilesListsAndFolders)
@@ -255,12 +255,12 @@ TEST_F(AddingMedia, ADropOnThePlayerReplacesTheListWithFilesListsAndFolders)
     ASSERT_TRUE(writeFile(at("list.m3u"), "README\n"));
     ASSERT_TRUE(writeFile(at("h.pls"), "[playlist]\nFile1=f.mkv\nNumberOfEntries=1\n"));
     m_model.setPaths({at("b.mp3"), at("a.WAV"), at("b.mp3")});
-    AddOutcome outcome = DropOnPlayer(m_model, std::nullopt, m_scan);
+    AddOutcome outcome = dropOnPlayer(m_model, std::nullopt, m_scan);
     EXPECT_EQ(m_model.paths(), (QStringList{at("b.mp3"), at("a.WAV")}))
         << "a drop of no files keeps the list, without duplicates";
     EXPECT_EQ(outcome.play, 0);
 
-    outcome = DropOnPlayer(
+    outcome = dropOnPlayer(
         m_model, QStringList{at("a.WAV"), at("my.dir"), at("list.m3u"), at("h.pls")}, m_scan);
     EXPECT_EQ(m_model.paths(),
               (QStringList{at("a.WAV"), at("my.dir/e.mp3"), at("README"), at("f.mkv")}));
@@ -275,18 +275,18 @@ TEST_F(AddingMedia, ADropOnTheListLandsAtTheHoverIndexInReverseOrder)
                                at("link.mp3")};
     m_model.setPaths(start);
     m_model.setCurrentIndex(2);
-    AddOutcome outcome = DropOnPlaylist(m_model, three, 2, m_scan);
+    AddOutcome outcome = dropOnPlaylist(m_model, three, 2, m_scan);
     EXPECT_EQ(m_model.paths(),
               (QStringList{start[0], start[1], three[2], three[1], three[0], start[2], start[3]}));
     EXPECT_EQ(outcome.play, -1);
     EXPECT_EQ(m_model.currentIndex(), 5) << "the current entry is found again by its path";
 
     m_model.setPaths(start);
-    DropOnPlaylist(m_model, three, 65536, m_scan);
+    dropOnPlaylist(m_model, three, 65536, m_scan);
     EXPECT_EQ(m_model.paths(), start + three) << "outside every entry: appended in order";
 
     m_model.setPaths({});
-    outcome = DropOnPlaylist(m_model, three, 65536, m_scan);
+    outcome = dropOnPlaylist(m_model, three, 65536, m_scan);
     EXPECT_EQ(outcome.play, 0) << "an empty list starts its first entry";
 }
 
@@ -295,7 +295,7 @@ TEST_F(AddingMedia, ADroppedListGoesToTheHoverIndexWithoutOpeningNestedLists)
     ASSERT_TRUE(writeFile(at("inner.m3u"), "b.mp3\n"));
     ASSERT_TRUE(writeFile(at("dropped.m3u"), "b.mp3\nnowhere.mp3\ninner.m3u\nREADME\n"));
     m_model.setPaths({at("sub/c.mp3"), at("my.dir/e.mp3")});
-    DropOnPlaylist(m_model, QStringList{at("dropped.m3u")}, 1, m_scan);
+    dropOnPlaylist(m_model, QStringList{at("dropped.m3u")}, 1, m_scan);
     EXPECT_EQ(m_model.paths(), (QStringList{at("sub/c.mp3"), at("README"), at("inner.m3u"),
                                             at("b.mp3"), at("my.dir/e.mp3")}));
 }

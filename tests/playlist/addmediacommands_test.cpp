@@ -124,7 +124,7 @@ TEST_F(AddMediaCommandsTest, TheFileDialogTakesATypedNameAndACancelChangesNothin
 {
     const QString single = file(QStringLiteral("单曲.mp3"));
     answerDialog(single);
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
     EXPECT_EQ(m_playlist.paths(), QStringList{single});
     EXPECT_EQ(m_played, std::vector<int>{0}) << "an empty list starts its first entry";
     EXPECT_EQ(m_playlist.display(), QStringList{QStringLiteral("1. 单曲.mp3")});
@@ -146,14 +146,14 @@ TEST_F(AddMediaCommandsTest, TheFileDialogTakesATypedNameAndACancelChangesNothin
     EXPECT_EQ(m_shownFilters[0], (QStringList{media, QStringLiteral("所有文件(*.*)")}));
 
     answerDialog(QString());
-    m_commands.AddMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);
+    m_commands.addMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);
     EXPECT_EQ(m_playlist.paths(), QStringList{single}) << "cancelled: the list stays";
     EXPECT_EQ(m_played.size(), 1u);
     EXPECT_EQ(m_titles.back(), QStringLiteral("打开媒体文件"));
 
     const QString other = file(QStringLiteral("别的.mp3"));
     answerDialog(other);
-    m_commands.AddMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);
+    m_commands.addMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open);
     EXPECT_EQ(m_playlist.paths(), QStringList{other}) << "open replaces the list";
     EXPECT_EQ(m_played, (std::vector<int>{0, 0}));
 }
@@ -169,7 +169,7 @@ TEST_F(AddMediaCommandsTest, TypedNamesAreTakenAsTheyStandAlsoOfFilesThatAreNotT
     // One name: no existence test; playing it is what removes it again.
     const QString missing = file(QStringLiteral("不在.mp3"));
     answerDialog(missing);
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
     EXPECT_EQ(m_playlist.paths(), QStringList{missing});
     EXPECT_EQ(m_played, std::vector<int>{0});
 
@@ -177,13 +177,13 @@ TEST_F(AddMediaCommandsTest, TypedNamesAreTakenAsTheyStandAlsoOfFilesThatAreNotT
     // of them are taken, not only the first.
     m_dialog.setDirectory(m_dir.path());
     answerDialog(QStringLiteral("\"单曲.mp3\" \"别的.mp3\""));
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     EXPECT_EQ(m_playlist.paths(), (QStringList{missing, file(QStringLiteral("单曲.mp3")),
                                                file(QStringLiteral("别的.mp3"))}));
 
     // A typed folder opens in the dialog; it is no entry.
     answerDialog(file(QStringLiteral("专辑")));
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::Add);
     EXPECT_EQ(m_playlist.count(), 3);
     EXPECT_EQ(m_refused, 1) << "only the folder stays in the dialog";
 
@@ -203,7 +203,7 @@ TEST_F(AddMediaCommandsTest, TypedNamesAreTakenAsTheyStandAlsoOfFilesThatAreNotT
         QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
         QApplication::sendEvent(list, &all);
     });
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     QStringList chosen = m_playlist.paths().mid(before);
     chosen.sort();
     EXPECT_EQ(chosen,
@@ -214,7 +214,7 @@ TEST_F(AddMediaCommandsTest, TypedNamesAreTakenAsTheyStandAlsoOfFilesThatAreNotT
 TEST_F(AddMediaCommandsTest, TheFolderChooserScansAndAFolderWithoutMediaLeavesTheList)
 {
     answerDialog(file(QStringLiteral("专辑")));
-    m_commands.AddMediaFolder(AddFolder::Open);
+    m_commands.addMediaFolder(AddFolder::Open);
     EXPECT_EQ(m_titles.back(), QStringLiteral("选择媒体文件目录..."));
     ASSERT_EQ(m_playlist.count(), 3);
     EXPECT_EQ(m_playlist.path(2), file(QStringLiteral("专辑/碟 2/三.mp3")))
@@ -225,13 +225,13 @@ TEST_F(AddMediaCommandsTest, TheFolderChooserScansAndAFolderWithoutMediaLeavesTh
 
     const QStringList before = m_playlist.paths();
     answerDialog(file(QStringLiteral("空")));
-    m_commands.AddMediaFolder(AddFolder::Open);
+    m_commands.addMediaFolder(AddFolder::Open);
     EXPECT_EQ(m_playlist.paths(), before);
     EXPECT_EQ(m_played.size(), 1u);
 
     // The file dialog afterwards still offers files, not only folders.
     answerDialog(file(QStringLiteral("单曲.mp3")));
-    m_commands.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+    m_commands.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     EXPECT_EQ(m_playlist.count(), 4);
     EXPECT_EQ(m_played.size(), 1u) << "adding quietly to a list starts nothing";
 }
@@ -240,7 +240,7 @@ TEST_F(AddMediaCommandsTest, DropsReplaceTheListOrLandAtTheHoverIndex)
 {
     // On the main window: a file and a folder replace the list; entry 0 starts.
     m_playlist.setPaths({file(QStringLiteral("别的.mp3"))});
-    m_commands.DropOnPlayer(
+    m_commands.dropOnPlayer(
         *uriList({file(QStringLiteral("单曲.mp3")), file(QStringLiteral("专辑"))}));
     ASSERT_EQ(m_playlist.count(), 4);
     EXPECT_EQ(m_playlist.path(0), file(QStringLiteral("单曲.mp3")));
@@ -254,7 +254,7 @@ TEST_F(AddMediaCommandsTest, DropsReplaceTheListOrLandAtTheHoverIndex)
     QMimeData text;
     text.setText(QStringLiteral("just words"));
     const QStringList before = m_playlist.paths();
-    m_commands.DropOnPlayer(text);
+    m_commands.dropOnPlayer(text);
     EXPECT_EQ(m_playlist.paths(), before);
     EXPECT_EQ(m_played, (std::vector<int>{0, 0}));
 
@@ -263,7 +263,7 @@ TEST_F(AddMediaCommandsTest, DropsReplaceTheListOrLandAtTheHoverIndex)
     m_playlist.setPaths({before[0], before[1], before[2]});
     m_playlist.setCurrentIndex(2);
     const QString playingPath = m_playlist.currentPath();
-    m_commands.DropOnPlaylist(*uriList({file(QStringLiteral("别的.mp3")), before[3]}), 1);
+    m_commands.dropOnPlaylist(*uriList({file(QStringLiteral("别的.mp3")), before[3]}), 1);
     EXPECT_EQ(m_playlist.paths(),
               (QStringList{before[0], before[3], file(QStringLiteral("别的.mp3")), before[1],
                            before[2]}));

@@ -28,7 +28,7 @@ QStringList describe(const std::vector<ScanPass> &passes)
     return lines;
 }
 
-TEST(DiskSearchPasses, EachPartGoesOverTheWholeScopeInOrder)
+TEST(diskSearchPasses, EachPartGoesOverTheWholeScopeInOrder)
 {
     struct Case
     {
@@ -62,7 +62,7 @@ TEST(DiskSearchPasses, EachPartGoesOverTheWholeScopeInOrder)
     const QStringList drives = {QStringLiteral("/"), QStringLiteral("/home/"),
                                 QStringLiteral("/media/usb/")};
     for (const Case &c : cases) {
-        EXPECT_EQ(describe(DiskSearchPasses(QString::fromUtf8(c.input), c.scope, drives,
+        EXPECT_EQ(describe(diskSearchPasses(QString::fromUtf8(c.input), c.scope, drives,
                                             {QStringLiteral("/proc/")})),
                   c.passes)
             << c.behaviour;
@@ -92,7 +92,7 @@ protected:
         ScanFlag flag;
         flag.set(ScanFlag::kGoOn);
         QStringList results;
-        ScanFolder(folder, pattern, flag, results, skipped);
+        scanFolder(folder, pattern, flag, results, skipped);
         results.sort();
         return results;
     }

@@ -55,7 +55,7 @@ class LikePatternCases : public ::testing::TestWithParam<LikeCase>
 TEST_P(LikePatternCases, Matches)
 {
     const LikeCase &c = GetParam();
-    EXPECT_EQ(LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.text)),
+    EXPECT_EQ(likePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.text)),
               c.matches)
         << c.text << " against " << c.pattern;
 }
@@ -78,35 +78,35 @@ const QStringList music = {
     QStringLiteral("/home/u/Straße/\U0001F3B5 歌.wav"), // 4
 };
 
-TEST(ListSearchMatch, TextAnywhereInThePathWhateverTheCaseFolderNamesIncluded)
+TEST(listSearchMatch, TextAnywhereInThePathWhateverTheCaseFolderNamesIncluded)
 {
     // From the current entry 1 onwards: 2, 3, then round to 0.
-    EXPECT_EQ(ListSearchMatch(music, 1, QStringLiteral("mp3")), 2);
-    EXPECT_EQ(ListSearchMatch(music, 2, QStringLiteral("mp3")), 3);
-    EXPECT_EQ(ListSearchMatch(music, 3, QStringLiteral("mp3")), 0);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("straße/? 歌")), 4);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("OTHER/A")), 1);
+    EXPECT_EQ(listSearchMatch(music, 1, QStringLiteral("mp3")), 2);
+    EXPECT_EQ(listSearchMatch(music, 2, QStringLiteral("mp3")), 3);
+    EXPECT_EQ(listSearchMatch(music, 3, QStringLiteral("mp3")), 0);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("straße/? 歌")), 4);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("OTHER/A")), 1);
 }
 
-TEST(ListSearchMatch, WildcardsInTheInputAreWildcards)
+TEST(listSearchMatch, WildcardsInTheInputAreWildcards)
 {
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("track #.")), 2);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("/?.wav")), 1);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("[!r]/b")), -1);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("r/[a-b].")), 1);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("track #.")), 2);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("/?.wav")), 1);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("[!r]/b")), -1);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("r/[a-b].")), 1);
 }
 
-TEST(ListSearchMatch, TheCurrentEntryComesLastAndAloneMatchesItself)
+TEST(listSearchMatch, TheCurrentEntryComesLastAndAloneMatchesItself)
 {
-    EXPECT_EQ(ListSearchMatch(music, 1, QStringLiteral("a.wav")), 1);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("song")), 0);
+    EXPECT_EQ(listSearchMatch(music, 1, QStringLiteral("a.wav")), 1);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("song")), 0);
 }
 
-TEST(ListSearchMatch, EmptyInputOrNoMatchGivesNothing)
+TEST(listSearchMatch, EmptyInputOrNoMatchGivesNothing)
 {
-    EXPECT_EQ(ListSearchMatch(music, 0, QString()), -1);
-    EXPECT_EQ(ListSearchMatch(music, 0, QStringLiteral("flac")), -1);
-    EXPECT_EQ(ListSearchMatch({}, 0, QStringLiteral("a")), -1);
+    EXPECT_EQ(listSearchMatch(music, 0, QString()), -1);
+    EXPECT_EQ(listSearchMatch(music, 0, QStringLiteral("flac")), -1);
+    EXPECT_EQ(listSearchMatch({}, 0, QStringLiteral("a")), -1);
 }
 
 } // namespace

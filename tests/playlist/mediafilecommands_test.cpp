@@ -127,13 +127,13 @@ TEST_F(MediaFileCommandsTest, DeletingAsksThenMovesTheFileToTheTrashAndRenumbers
     caretAt(0);
     QString question;
     press(QMessageBox::No, &question);
-    m_commands.DeleteMediaFile();
+    m_commands.deleteMediaFile();
     EXPECT_TRUE(question.contains(at("a.mp3")));
     EXPECT_TRUE(QFileInfo::exists(at("a.mp3"))) << "a declined question deletes nothing";
     EXPECT_EQ(m_list.count(), 3);
 
     press(QMessageBox::Yes);
-    m_commands.DeleteMediaFile();
+    m_commands.deleteMediaFile();
     EXPECT_FALSE(QFileInfo::exists(at("a.mp3")));
     EXPECT_EQ(readFile(at("home/data/Trash/files/a.mp3")), QByteArray("a.mp3"));
     const QByteArray info = readFile(at("home/data/Trash/info/a.mp3.trashinfo"));
@@ -149,12 +149,12 @@ TEST_F(MediaFileCommandsTest, DeletingAsksThenMovesTheFileToTheTrashAndRenumbers
     // The playing entry: the next one plays. The only entry: the player resets.
     caretAt(0);
     press(QMessageBox::Yes);
-    m_commands.DeleteMediaFile();
+    m_commands.deleteMediaFile();
     EXPECT_EQ(m_calls, (QStringList{QStringLiteral("next"), QStringLiteral("play")}));
     m_list.setPaths({at("c.mp3")});
     m_list.rebuildDisplayList();
     press(QMessageBox::Yes);
-    m_commands.DeleteMediaFile();
+    m_commands.deleteMediaFile();
     EXPECT_EQ(m_calls.last(), QStringLiteral("reset"));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MediaFileCommandsTest, AFileThatCannotGoToTheTrashStaysAndSaysSo)
         qobject_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
         press(QMessageBox::Ok, &error);
     });
-    m_commands.DeleteMediaFile();
+    m_commands.deleteMediaFile();
     EXPECT_TRUE(QFileInfo::exists(at("c.mp3")));
     EXPECT_TRUE(error.contains(at("c.mp3"))) << error;
     EXPECT_EQ(m_list.count(), 3);
@@ -179,7 +179,7 @@ TEST_F(MediaFileCommandsTest, RenamingMovesTheFileInItsFolderAndNeverOverAnother
     caretAt(1);
     QStringList seen;
     type(QStringLiteral("B.MP3"), &seen);
-    m_commands.RenameMediaFile();
+    m_commands.renameMediaFile();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Zirbel_重命名媒体文件"),
                                  QStringLiteral("原媒体文件：\n\n") + at("b.mp3") +
                                      QStringLiteral("\n\n请输入新文件名："),
@@ -192,7 +192,7 @@ TEST_F(MediaFileCommandsTest, RenamingMovesTheFileInItsFolderAndNeverOverAnother
     // The same name with its extension typed: nothing happens, nothing is said.
     std::unique_ptr<test::CancelEveryModal> after;
     type(QStringLiteral("B.mp3"), nullptr, &after);
-    m_commands.RenameMediaFile();
+    m_commands.renameMediaFile();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->shown(), QStringList());
     EXPECT_EQ(m_calls.size(), 1);
@@ -208,7 +208,7 @@ TEST_F(MediaFileCommandsTest, RenamingMovesTheFileInItsFolderAndNeverOverAnother
             box->accept();
             press(QMessageBox::Ok, &error);
         });
-        m_commands.RenameMediaFile();
+        m_commands.renameMediaFile();
         EXPECT_EQ(error, QStringLiteral("文件已经存在或文件名中包含非法字符或文件正被使用！"));
         EXPECT_EQ(readFile(at("a.mp3")), QByteArray("a.mp3"));
         EXPECT_EQ(readFile(at("B.mp3")), QByteArray("b.mp3"));
@@ -221,7 +221,7 @@ TEST_F(MediaFileCommandsTest, AReadOnlyFileTakesANewNameAndStaysReadOnly)
     ASSERT_TRUE(QFile::setPermissions(at("c.mp3"), QFile::ReadOwner | QFile::ReadUser));
     caretAt(2);
     type(QStringLiteral("新的"));
-    m_commands.RenameMediaFile();
+    m_commands.renameMediaFile();
     EXPECT_FALSE(QFileInfo::exists(at("c.mp3")));
     EXPECT_EQ(QFile::permissions(at("新的.mp3")) &
                   (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
@@ -240,7 +240,7 @@ TEST_F(MediaFileCommandsTest, SavingACopyOffersTheNameAndFilterAndAsksBeforeRepl
                 << QFileInfo(dialog->selectedFiles().value(0)).fileName();
         typeName(dialog, at("copy"));
     });
-    m_commands.SaveMediaAs(0);
+    m_commands.saveMediaAs(0);
     EXPECT_EQ(offered,
               (QStringList{QStringLiteral("另存：[") + at("a.mp3") + QStringLiteral("] 为"),
                            QStringLiteral("媒体文件(*.mp3) (*.mp3)"),
@@ -263,7 +263,7 @@ TEST_F(MediaFileCommandsTest, SavingACopyOffersTheNameAndFilterAndAsksBeforeRepl
             });
         });
     });
-    m_commands.SaveMediaAs(2);
+    m_commands.saveMediaAs(2);
     EXPECT_EQ(readFile(at("copy")), QByteArray("a.mp3"));
 
     // Accepted: replaced whole.
@@ -273,7 +273,7 @@ TEST_F(MediaFileCommandsTest, SavingACopyOffersTheNameAndFilterAndAsksBeforeRepl
         typeName(dialog, at("copy"));
         press(QMessageBox::Yes);
     });
-    m_commands.SaveMediaAs(2);
+    m_commands.saveMediaAs(2);
     EXPECT_EQ(readFile(at("copy")), QByteArray("c.mp3"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4)
         << "no temporary file is left";

@@ -69,20 +69,20 @@ TEST_F(PlaylistFiles, PathPartGivesNameAndExtensionOfExistingFilesOnly)
     };
     for (const Case &c : cases) {
         const QString path = at(c.path);
-        EXPECT_EQ(PathPart(path, 1), QString::fromUtf8(c.name)) << c.path;
-        EXPECT_EQ(PathPart(path, 2), QString::fromUtf8(c.extension)) << c.path;
+        EXPECT_EQ(pathPart(path, 1), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(pathPart(path, 2), QString::fromUtf8(c.extension)) << c.path;
     }
     // A NUL ends the tested path.
-    EXPECT_EQ(PathPart(at("song.mp3") + QChar(0) + QStringLiteral("junk"), 1),
+    EXPECT_EQ(pathPart(at("song.mp3") + QChar(0) + QStringLiteral("junk"), 1),
               QStringLiteral("song"));
 }
 
-TEST(RemoveDuplicates, KeepsFirstOccurrencesInOrderComparingExactly)
+TEST(removeDuplicates, KeepsFirstOccurrencesInOrderComparingExactly)
 {
     QStringList list = {QStringLiteral("/m/A.MP3"), QStringLiteral("/m/a.mp3"),
                         QStringLiteral("/m/b.mp3"), QStringLiteral("/m/A.MP3"),
                         QStringLiteral("/m/b.mp3")};
-    RemoveDuplicates(list);
+    removeDuplicates(list);
     EXPECT_EQ(list, (QStringList{QStringLiteral("/m/A.MP3"), QStringLiteral("/m/a.mp3"),
                                  QStringLiteral("/m/b.mp3")}));
 }
@@ -95,7 +95,7 @@ TEST_F(PlaylistFiles, ReadsListsLineByLineTakingOnlyOrdinaryFilesWithANamePart)
                            at("missing.mp3"), at("folder.mp3"), at(".mp3"), at("s?ng.mp3"),
                            at("歌 曲.wma") + QChar(0) + QChar(0), at("README")});
     QStringList target = {QStringLiteral("/already/there.mp3")};
-    EXPECT_TRUE(ReadListFile(outer, target));
+    EXPECT_TRUE(readListFile(outer, target));
     EXPECT_EQ(target, (QStringList{QStringLiteral("/already/there.mp3"), at("song.mp3"),
                                    at("a.b.mp3"), at("s?ng.mp3"), at("歌 曲.wma"), at("README")}));
 }
@@ -150,7 +150,7 @@ TEST_F(PlaylistFiles, ListsReadWhateverTheirEncodingLineEndsAndPathForms)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeFile(at("case.m3u"), c.bytes));
         QStringList target;
-        EXPECT_TRUE(ReadListFile(at("case.m3u"), target));
+        EXPECT_TRUE(readListFile(at("case.m3u"), target));
         EXPECT_EQ(target, c.expected);
     }
 }
@@ -187,13 +187,13 @@ TEST_F(PlaylistFiles, AnM3u8IsUtf8AlwaysAndAPlsGivesItsFileEntriesInOrder)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeFile(at(c.name), c.bytes));
         QStringList target;
-        EXPECT_TRUE(ReadListFile(at(c.name), target));
+        EXPECT_TRUE(readListFile(at(c.name), target));
         EXPECT_EQ(target, c.expected);
     }
     // Either is read in its place inside an M3U.
     ASSERT_TRUE(writeFile(at("outer.m3u"), "a.b.mp3\ncase.pls\ncase.m3u8\n"));
     QStringList target;
-    EXPECT_TRUE(ReadListFile(at("outer.m3u"), target));
+    EXPECT_TRUE(readListFile(at("outer.m3u"), target));
     EXPECT_EQ(target, (QStringList{at("a.b.mp3"), at("song.mp3"), at("歌 曲.wma"), at("README"),
                                    at("歌 曲.wma"), at("song.mp3")}));
 }
@@ -204,7 +204,7 @@ TEST_F(PlaylistFiles, NestedListsAreFoundFromTheirOwnFolder)
     ASSERT_TRUE(writeFile(at("sub/inner.m3u"), "../song.mp3\n"));
     ASSERT_TRUE(writeFile(at("outer.m3u"), "README\nsub/inner.m3u\n歌 曲.wma\n"));
     QStringList target;
-    EXPECT_TRUE(ReadListFile(at("outer.m3u"), target));
+    EXPECT_TRUE(readListFile(at("outer.m3u"), target));
     EXPECT_EQ(target, (QStringList{at("README"), at("song.mp3"), at("歌 曲.wma")}));
 }
 
@@ -214,7 +214,7 @@ TEST_F(PlaylistFiles, AListThatNamesItselfIsReadOnce)
     list("b.m3u", {at("README"), at("a.m3u")});
     const QString a = list("a.m3u", {at("song.mp3"), at("a.m3u"), at("b.m3u"), at("a.b.mp3")});
     QStringList target;
-    EXPECT_TRUE(ReadListFile(a, target));
+    EXPECT_TRUE(readListFile(a, target));
     EXPECT_EQ(target, (QStringList{at("song.mp3"), at("README"), at("a.b.mp3")}));
 }
 
@@ -228,27 +228,27 @@ TEST_F(PlaylistFiles, AListNamedWithNulsAfterItsPathIsTheSameList)
     list("b.m3u", {at("README"), at("a.m3u") + QChar(0) + QStringLiteral("y.m3u")});
     const QString a = list("a.m3u", lines);
     QStringList target;
-    EXPECT_TRUE(ReadListFile(a, target));
+    EXPECT_TRUE(readListFile(a, target));
     EXPECT_EQ(target, (QStringList{at("song.mp3"), at("README")}));
 }
 
 TEST_F(PlaylistFiles, AMissingListFailsAndASavedListReadsBack)
 {
     QStringList target;
-    EXPECT_FALSE(ReadListFile(at("nowhere.m3u"), target));
+    EXPECT_FALSE(readListFile(at("nowhere.m3u"), target));
 
     const QStringList paths = {at("song.mp3"), at("歌 曲.wma"), at("gone.mp3")};
     ASSERT_TRUE(writeListFile(at("saved.m3u"), paths, true));
     EXPECT_EQ(readFile(at("saved.m3u")),
               zirbel::platform::toAnsi(paths.join(QStringLiteral("\r\n"))) + "\r\n");
-    EXPECT_TRUE(ReadListFile(at("saved.m3u"), target));
+    EXPECT_TRUE(readListFile(at("saved.m3u"), target));
     EXPECT_EQ(target, paths.first(2)) << "entries whose files are gone are written but not read";
 
     // A list whose code-page bytes are valid UTF-8 as well still reads back as written.
     ASSERT_TRUE(writeFile(at("路.mp3"), "x"));
     ASSERT_TRUE(writeListFile(at("saved.m3u"), {at("路.mp3")}, true));
     target.clear();
-    EXPECT_TRUE(ReadListFile(at("saved.m3u"), target));
+    EXPECT_TRUE(readListFile(at("saved.m3u"), target));
     EXPECT_EQ(target, QStringList{at("路.mp3")});
 }
 
@@ -294,7 +294,7 @@ TEST_F(PlaylistFiles, ModelKeepsDisplayEntriesNumberedAndStopsAtTheEntryLimit)
     EXPECT_EQ(model.currentIndex(), 0);
 }
 
-TEST(RemoveByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
+TEST(removeByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
 {
     const QStringList paths = {QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3"),
                                QStringLiteral("/m/3.mp3"), QStringLiteral("/m/4.mp3")};
@@ -343,7 +343,7 @@ TEST(RemoveByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
         model.setPaths(paths);
         model.rebuildDisplayList();
         model.setCurrentIndex(c.current);
-        EXPECT_EQ(RemoveByMark(model, c.selected, c.mark), c.outcome);
+        EXPECT_EQ(removeByMark(model, c.selected, c.mark), c.outcome);
         EXPECT_EQ(model.paths(), c.left);
         EXPECT_EQ(model.display().size(), c.left.size());
         if (c.outcome == RemoveOutcome::Kept) {
@@ -351,7 +351,7 @@ TEST(RemoveByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
         }
     }
     PlaylistModel empty;
-    EXPECT_EQ(RemoveByMark(empty, {}, true), RemoveOutcome::Nothing);
+    EXPECT_EQ(removeByMark(empty, {}, true), RemoveOutcome::Nothing);
 }
 
 } // namespace

@@ -96,14 +96,14 @@ TEST_F(ListSearchTest, ATypedPatternPlaysTheNextMatchingEntry)
     QString prompt;
     QString title;
     type(QStringLiteral("mp3"), &prompt, &title);
-    m_commands.ListSearch();
+    m_commands.listSearch();
     EXPECT_EQ(prompt, QStringLiteral("请输入要搜索的媒体文件:（列表中搜索）"));
     EXPECT_EQ(title, QStringLiteral("Zirbel"));
     EXPECT_EQ(m_played, QList<int>{2});
 
     // Only the current entry matches: it plays again from the start.
     type(QStringLiteral("t?o"));
-    m_commands.ListSearch();
+    m_commands.listSearch();
     EXPECT_EQ(m_played, (QList<int>{2, 1}));
 }
 
@@ -113,13 +113,13 @@ TEST_F(ListSearchTest, NoMatchSaysSoAndCancelSaysNothing)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     type(QStringLiteral("flac"));
     acknowledge(&text, &icon);
-    m_commands.ListSearch();
+    m_commands.listSearch();
     EXPECT_EQ(text, QStringLiteral("列表中没有你所查找的媒体文件！"));
     EXPECT_EQ(icon, QMessageBox::Critical);
 
     {
         test::CancelEveryModal cancel;
-        m_commands.ListSearch();
+        m_commands.listSearch();
         EXPECT_EQ(cancel.shown(), QStringList{QStringLiteral("QInputDialog")});
     }
     EXPECT_TRUE(m_played.isEmpty());
@@ -204,7 +204,7 @@ TEST_F(DiskSearchTest, FoundFilesReplaceTheListAndTheFirstPlays)
         box->setTextValue(QStringLiteral("歌|片|"));
         box->accept();
     });
-    m_commands.DiskSearch();
+    m_commands.diskSearch();
     EXPECT_TRUE(prompt.startsWith(QStringLiteral("输入你要搜索的媒体文件:（硬盘中搜索）\n\n")));
     EXPECT_TRUE(prompt.endsWith(QStringLiteral("\n\n\n(多个匹配字符串用'|'隔开,如：mp3|a?f|i*u)")));
     EXPECT_EQ(during, QStringLiteral("正在硬盘中搜索媒体文件..."));
@@ -227,7 +227,7 @@ TEST_F(DiskSearchTest, EveryDriveIsScannedAndPseudoFileSystemsNever)
     m_drives = {at(""), at("视频/")};
     m_pseudoMounts = {at("音乐/")};
     type(QStringLiteral("?"));
-    m_commands.DiskSearch();
+    m_commands.diskSearch();
     EXPECT_EQ(m_list.paths(), QStringList{at("视频/片.mpg")});
     EXPECT_EQ(m_played, QList<int>{0});
 }
@@ -238,7 +238,7 @@ TEST_F(DiskSearchTest, NothingFoundSaysSoAndLeavesTheList)
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     acknowledge(&text, &icon);
-    m_commands.DiskSearch();
+    m_commands.diskSearch();
     EXPECT_EQ(text, QStringLiteral("硬盘中没有你要查找的媒体文件！"));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(m_list.paths(), QStringList{QStringLiteral("/old/entry.mp3")});
@@ -276,11 +276,11 @@ TEST_F(DiskSearchTest, ACancelledSearchKeepsWhatItFound)
                 question = box->text();
                 box->button(QMessageBox::Ok)->click();
             });
-            m_commands.DiskSearch();
+            m_commands.diskSearch();
             after = std::make_unique<test::CancelEveryModal>();
         });
         type(QStringLiteral("歌|片"));
-        m_commands.DiskSearch();
+        m_commands.diskSearch();
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->shown(), QStringList()) << c.heldAt;
         EXPECT_EQ(question, QStringLiteral("确定要取消当前的文件搜索吗？")) << c.heldAt;

@@ -1,5 +1,5 @@
 // The settings dialog at work over the settings: made on its first show and filled from
-// them, its control rules, ApplySettings, the presence options and the skin list, on the
+// them, its control rules, applySettings, the presence options and the skin list, on the
 // offscreen platform.
 #include "platform/inifile.h"
 #include "settings/optionfile.h"
@@ -91,7 +91,7 @@ protected:
 
     QString ini(const char *section, const char *key) const
     {
-        return platform::ReadIni(m_options->path(), QLatin1String(section), QLatin1String(key));
+        return platform::readIni(m_options->path(), QLatin1String(section), QLatin1String(key));
     }
 
     bool hasButton(const QWidget &window) const
@@ -309,7 +309,7 @@ TEST_F(SettingsCommandsTest, PresenceWaitsForAHiddenWindowAndNeedsAPictureAndATr
     EXPECT_TRUE(hasButton(m_main));
     EXPECT_TRUE(m_tray.hasIcon(&m_main));
     m_mainHidden = false;
-    m_presence->AppButton();
+    m_presence->applyMainTaskbarButton();
     EXPECT_FALSE(hasButton(m_main));
     EXPECT_TRUE(view.presenceButtons[1]->isChecked());
 
@@ -318,7 +318,7 @@ TEST_F(SettingsCommandsTest, PresenceWaitsForAHiddenWindowAndNeedsAPictureAndATr
     view.presenceButtons[5]->click();
     EXPECT_FALSE(m_tray.hasIcon(&m_video));
     m_videoPicture = true;
-    m_presence->AppButton();
+    m_presence->applyMainTaskbarButton();
     EXPECT_TRUE(m_tray.hasIcon(&m_video));
     EXPECT_FALSE(hasButton(m_video));
 

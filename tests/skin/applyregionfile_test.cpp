@@ -40,9 +40,9 @@ TEST_F(ApplyRegionFileTest, TheScannedOutlineBecomesTheWindowMask)
         }
     }
     const QString rgn = file("rgn");
-    ASSERT_TRUE(skin::BuildRegionFile(mask, rgn));
+    ASSERT_TRUE(skin::buildRegionFile(mask, rgn));
 
-    EXPECT_TRUE(ApplyRegionFile(&window, rgn));
+    EXPECT_TRUE(applyRegionFile(&window, rgn));
     const QRegion expected = QRegion(0, 0, 40, 30) - QRegion(0, 0, 5, 5) - QRegion(35, 25, 5, 5) -
                              QRegion(15, 10, 10, 10);
     EXPECT_EQ(window.mask(), expected);
@@ -55,7 +55,7 @@ TEST_F(ApplyRegionFileTest, RecordsBeyondTheWindowAreCutOff)
     ASSERT_TRUE(test::writeFile(rgn, QByteArray("\x1E\x00\x3C\x00\x02\x00\x03\x00"
                                                 "\x00\x00\x05\x00\x64\x00\x65\x00",
                                                 16)));
-    EXPECT_TRUE(ApplyRegionFile(&window, rgn));
+    EXPECT_TRUE(applyRegionFile(&window, rgn));
     EXPECT_EQ(window.mask(), QRegion(30, 2, 10, 1));
 }
 
@@ -64,7 +64,7 @@ TEST_F(ApplyRegionFileTest, AnEmptyFileMakesTheWindowRectangularAgain)
     window.setMask(QRegion(0, 0, 10, 10));
     const QString rgn = file("rgn");
     ASSERT_TRUE(test::writeFile(rgn, QByteArray()));
-    EXPECT_TRUE(ApplyRegionFile(&window, rgn));
+    EXPECT_TRUE(applyRegionFile(&window, rgn));
     EXPECT_TRUE(window.mask().isEmpty());
 }
 
@@ -72,9 +72,9 @@ TEST_F(ApplyRegionFileTest, AFileThatCannotBeReadLeavesTheShape)
 {
     const QRegion shape(2, 2, 10, 10);
     window.setMask(shape);
-    EXPECT_FALSE(ApplyRegionFile(&window, file("missing")));
+    EXPECT_FALSE(applyRegionFile(&window, file("missing")));
     EXPECT_EQ(window.mask(), shape);
-    EXPECT_FALSE(ApplyRegionFile(&window, dir.path())) << "a folder";
+    EXPECT_FALSE(applyRegionFile(&window, dir.path())) << "a folder";
     EXPECT_EQ(window.mask(), shape);
 }
 

@@ -73,7 +73,7 @@ protected:
 
         const QString ini = folder + QStringLiteral("skin.ini");
         const auto set = [&ini](const char *section, const QString &key, const QString &value) {
-            ASSERT_TRUE(platform::WriteIni(ini, QLatin1String(section), key, value));
+            ASSERT_TRUE(platform::writeIni(ini, QLatin1String(section), key, value));
         };
         const char *images[] = {"main", "mask", "button1", "button2", "button3",
                                 "bar",  "jdt1", "jdt2",    "himage"};
@@ -165,8 +165,8 @@ TEST_F(SkinnedWindowTest, TheLoadPlacesEveryElementInPixels)
 TEST_F(SkinnedWindowTest, ThumbFieldsNoIntegerHoldsLeaveTheThumbAsItWas)
 {
     const QString ini = skins() + QStringLiteral("Alpha/skin.ini");
-    ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar0"), S("1e300,-inf,nan,300")));
-    ASSERT_TRUE(platform::WriteIni(ini, S("bar"), S("bar1"), S("-4294967296.5,90.9,-0.9")));
+    ASSERT_TRUE(platform::writeIni(ini, S("bar"), S("bar0"), S("1e300,-inf,nan,300")));
+    ASSERT_TRUE(platform::writeIni(ini, S("bar"), S("bar1"), S("-4294967296.5,90.9,-0.9")));
     MainWindow window;
     const Bar *seek = window.sliders[0];
     const int height = seek->thumbHeight(), width = seek->thumbWidth(), top = seek->thumbTop();

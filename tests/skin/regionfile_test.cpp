@@ -162,12 +162,12 @@ TEST(RegionFile, BuildWritesTheRecordsToTheFile)
     const QString file = dir.filePath(QStringLiteral("rgn"));
     const QImage mask = shapedMask(100);
     ASSERT_TRUE(test::writeFile(file, "stale bytes of an older scan"));
-    ASSERT_TRUE(BuildRegionFile(mask, file));
+    ASSERT_TRUE(buildRegionFile(mask, file));
     EXPECT_EQ(test::readFile(file), regionRecords(mask));
 
     QImage white(30, 20, QImage::Format_RGB32);
     white.fill(kWhite);
-    ASSERT_TRUE(BuildRegionFile(white, file));
+    ASSERT_TRUE(buildRegionFile(white, file));
     EXPECT_TRUE(QFileInfo(file).exists());
     EXPECT_EQ(QFileInfo(file).size(), 0) << "a white mask gives an empty file";
 }
@@ -176,13 +176,13 @@ TEST(RegionFile, BuildFailsWithoutWritingWhatCannotBeWritten)
 {
     QTemporaryDir dir;
     const QImage mask = shapedMask(20);
-    EXPECT_FALSE(BuildRegionFile(mask, dir.filePath(QStringLiteral("missing/folder/rgn"))));
+    EXPECT_FALSE(buildRegionFile(mask, dir.filePath(QStringLiteral("missing/folder/rgn"))));
 
     // Columns past 32767 do not fit a record.
     QImage wide(kMaxMaskSide + 1, 1, QImage::Format_RGB32);
     wide.fill(kInk);
     const QString file = dir.filePath(QStringLiteral("rgn"));
-    EXPECT_FALSE(BuildRegionFile(wide, file));
+    EXPECT_FALSE(buildRegionFile(wide, file));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_TRUE(regionRecords(wide).isEmpty());
 }

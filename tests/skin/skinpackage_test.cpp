@@ -78,7 +78,7 @@ protected:
     QString ini() const { return folder() + QStringLiteral("/skin.ini"); }
     QString value(const char *section, const QString &key) const
     {
-        return ReadIni(ini(), QLatin1String(section), key);
+        return readIni(ini(), QLatin1String(section), key);
     }
     QImage picture(const char *key) const
     {

@@ -22,7 +22,7 @@ SkinLook::SkinLook(const ProgramFolder &folder, const QString &name)
 
 QString SkinLook::read(const char *section, const QString &key) const
 {
-    return platform::ReadIni(m_folder + QStringLiteral("skin.ini"), QLatin1String(section), key);
+    return platform::readIni(m_folder + QStringLiteral("skin.ini"), QLatin1String(section), key);
 }
 
 QImage SkinLook::image(const char *key) const

@@ -185,7 +185,7 @@ TEST_P(Id3Corpus, ReadsAsMutagenDoes)
     ASSERT_TRUE(writeFile(path, c.tag + audio));
 
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(path, fields), c.tag.size() + 1);
+    EXPECT_EQ(readId3v2(path, fields), c.tag.size() + 1);
     EXPECT_EQ(fields[Id3v2Found], QStringLiteral("1"));
     EXPECT_EQ(fields[Id3v2Title], QString::fromUtf8(c.title));
     EXPECT_EQ(fields[Id3v2Artist], QString::fromUtf8(c.artist));
@@ -273,9 +273,9 @@ TEST_P(KeptFrames, UpdateKeepsEveryOtherFrameAndUndoGivesBackTheOpening)
     ASSERT_EQ(opening.size(), version == 4 ? 11 : 10) << opening.join(QLatin1Char('\n'));
 
     Id3v1Fields v1;
-    ReadID3v1(path, v1);
+    readId3v1(path, v1);
     Id3v2Fields read;
-    ReadID3v2(path, read);
+    readId3v2(path, read);
     const QByteArray openingTag = readId3v2Tag(path);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("晴天"));
     EXPECT_EQ(read[Id3v2Comment], QStringLiteral("注释"));
@@ -283,7 +283,7 @@ TEST_P(KeptFrames, UpdateKeepsEveryOtherFrameAndUndoGivesBackTheOpening)
     v2[Id3v2Genre] = QStringLiteral("(12)Other"); // the genre the editor shows without TCON
     v2[Id3v2Write] = QStringLiteral("1");
     v2[Id3v2Title] = QStringLiteral("新标题");
-    ASSERT_TRUE(WriteID3(path, v2, v1));
+    ASSERT_TRUE(writeId3(path, v2, v1));
 
     QByteArray file = readFile(path);
     EXPECT_EQ(file[3], char(version)) << "the tag keeps its version";
@@ -295,7 +295,7 @@ TEST_P(KeptFrames, UpdateKeepsEveryOtherFrameAndUndoGivesBackTheOpening)
     Id3v2Fields undo = read;
     undo[Id3v2Genre] = v2[Id3v2Genre];
     undo[Id3v2Write] = QStringLiteral("1");
-    ASSERT_TRUE(WriteID3(path, undo, v1, nullptr, &openingTag));
+    ASSERT_TRUE(writeId3(path, undo, v1, nullptr, &openingTag));
     EXPECT_EQ(mutagenFrames(path), opening);
     file = readFile(path);
     EXPECT_TRUE(file == readId3v2Tag(path) + audio) << "nothing but the tag and the audio";

@@ -38,7 +38,7 @@ QByteArray nulPaddedBlock(const QByteArray &title, unsigned char genre)
 
 using Id3v1File = zirbel::test::TagFileTest;
 
-TEST(FitBytes, KeepsWholeCharactersAndPadsToTheFieldSize)
+TEST(fitBytes, KeepsWholeCharactersAndPadsToTheFieldSize)
 {
     const QString chinese20 = repeated(QStringLiteral("歌"), 20);
     const QString latinThenChinese15 = QStringLiteral("a") + repeated(QStringLiteral("歌"), 15);
@@ -67,7 +67,7 @@ TEST(FitBytes, KeepsWholeCharactersAndPadsToTheFieldSize)
         {"no room gives nothing", QStringLiteral("abc"), 0, true, QString()},
     };
     for (const auto &c : cases) {
-        const QString fitted = FitBytes(c.text, c.n, c.pad);
+        const QString fitted = fitBytes(c.text, c.n, c.pad);
         EXPECT_EQ(fitted, c.expected) << c.name;
         if (c.pad) {
             EXPECT_EQ(ansiLength(fitted), c.n) << c.name;
@@ -197,7 +197,7 @@ TEST_F(Id3v1File, ReadsTheBlockAtTheEndOfTheFile)
     for (const auto &c : cases) {
         Id3v1Fields fields;
         fields[Id3v1Found] = QStringLiteral("1");
-        ReadID3v1(write(c.bytes), fields);
+        readId3v1(write(c.bytes), fields);
         EXPECT_EQ(fields[Id3v1Found], QLatin1String(c.hasTag ? "1" : "0")) << c.name;
         EXPECT_EQ(fields[Id3v1Title], c.hasTag ? QStringLiteral("中文歌词") : QString()) << c.name;
         EXPECT_EQ(fields[Id3v1Genre], c.hasTag ? QStringLiteral("13") : QString()) << c.name;
@@ -212,7 +212,7 @@ TEST_F(Id3v1File, NoFileMeansNoTag)
                                 m_dir.filePath(QStringLiteral("folder.mp3"))}) {
         Id3v1Fields fields;
         fields[Id3v1Found] = QStringLiteral("1");
-        ReadID3v1(path, fields);
+        readId3v1(path, fields);
         EXPECT_EQ(fields[Id3v1Found], QStringLiteral("0")) << path.toStdString();
     }
 }

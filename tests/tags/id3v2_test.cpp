@@ -328,7 +328,7 @@ TEST_F(ReadId3v2File, ReadsTheTagAtTheStartOfTheFile)
         frame("TIT2", text(0, toAnsi(QStringLiteral("标题")))) + frame("TCON", text(0, "(24)"));
     const QString path = write(tag(frames, 3, 20) + QByteArray(5000, '\x55'));
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(path, fields), 10 + frames.size() + 20 + 1);
+    EXPECT_EQ(readId3v2(path, fields), 10 + frames.size() + 20 + 1);
     EXPECT_EQ(fields[Id3v2Found], QStringLiteral("1"));
     EXPECT_EQ(fields[Id3v2Title], QStringLiteral("标题"));
     EXPECT_EQ(fields[Id3v2Genre], QStringLiteral("24"));
@@ -339,7 +339,7 @@ TEST_F(ReadId3v2File, HugeDeclaredSizeIsCappedByTheFile)
     const QByteArray bytes = tagWithSize(0x0FFFFFFF, frame("TIT2", text(0, "Song")));
     const QString path = write(bytes);
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(path, fields), bytes.size() + 1) << "a rewrite keeps nothing of it";
+    EXPECT_EQ(readId3v2(path, fields), bytes.size() + 1) << "a rewrite keeps nothing of it";
     EXPECT_EQ(fields[Id3v2Title], QStringLiteral("Song"));
 }
 
@@ -353,11 +353,11 @@ TEST_F(ReadId3v2File, FilesWithoutATag)
     for (const QString &path : paths) {
         Id3v2Fields fields;
         fields[Id3v2Found] = QStringLiteral("1");
-        EXPECT_EQ(ReadID3v2(path, fields), kNoId3v2Tag) << qPrintable(path);
+        EXPECT_EQ(readId3v2(path, fields), kNoId3v2Tag) << qPrintable(path);
         EXPECT_EQ(fields[Id3v2Found], QStringLiteral("0")) << qPrintable(path);
     }
     Id3v2Fields fields;
-    EXPECT_EQ(ReadID3v2(write(twenty), fields), 22);
+    EXPECT_EQ(readId3v2(write(twenty), fields), 22);
     EXPECT_EQ(fields[Id3v2Found], QStringLiteral("1"));
 }
 

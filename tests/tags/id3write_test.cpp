@@ -183,20 +183,20 @@ TEST_F(WriteId3File, RewritesAndReadsBackKeepingTheAudio)
 
     // Both tags onto a file without any.
     QString error;
-    ASSERT_TRUE(WriteID3(path, v2, v1, &error)) << error.toStdString();
+    ASSERT_TRUE(writeId3(path, v2, v1, &error)) << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_FALSE(tempExists(path));
     EXPECT_TRUE(contentOf(path) == renderId3v2(v2) + payload + renderId3v1(v1));
 
     Id3v2Fields readV2;
-    const int position = ReadID3v2(path, readV2);
+    const int position = readId3v2(path, readV2);
     EXPECT_EQ(position, renderId3v2(v2).size() + 1);
     for (int i = Id3v2Track; i <= Id3v2EncodedBy; ++i)
         EXPECT_EQ(readV2[i], v2[i]) << "entry " << i;
     EXPECT_EQ(readV2[Id3v2Genre], QStringLiteral("13"));
     EXPECT_EQ(readV2[Id3v2Found], QStringLiteral("1"));
     Id3v1Fields readV1;
-    ReadID3v1(path, readV1);
+    readId3v1(path, readV1);
     for (int i = Id3v1Title; i <= Id3v1Genre; ++i)
         EXPECT_EQ(readV1[i], v1[i]) << "entry " << i;
     EXPECT_EQ(readV1[Id3v1Found], QStringLiteral("1"));
@@ -206,17 +206,17 @@ TEST_F(WriteId3File, RewritesAndReadsBackKeepingTheAudio)
     v2[Id3v2Title] = QStringLiteral("A longer title than before");
     v1[Id3v1Found] = QStringLiteral("1");
     v1[Id3v1Write] = QStringLiteral("0");
-    ASSERT_TRUE(WriteID3(path, v2, v1, &error)) << error.toStdString();
+    ASSERT_TRUE(writeId3(path, v2, v1, &error)) << error.toStdString();
     EXPECT_TRUE(contentOf(path) == renderId3v2(v2, firstTag) + payload);
-    ReadID3v2(path, readV2);
+    readId3v2(path, readV2);
     EXPECT_EQ(readV2[Id3v2Title], v2[Id3v2Title]);
-    ReadID3v1(path, readV1);
+    readId3v1(path, readV1);
     EXPECT_EQ(readV1[Id3v1Found], QStringLiteral("0"));
 
     // The ID3v2 box unticked: only the audio is left.
     v2[Id3v2Write] = QStringLiteral("0");
     v1[Id3v1Found] = QStringLiteral("0");
-    ASSERT_TRUE(WriteID3(path, v2, v1, &error)) << error.toStdString();
+    ASSERT_TRUE(writeId3(path, v2, v1, &error)) << error.toStdString();
     EXPECT_TRUE(contentOf(path) == payload);
     EXPECT_FALSE(tempExists(path));
 }
@@ -239,7 +239,7 @@ TEST_F(WriteId3File, TheAudioStartsRightAfterTheNewTag)
         const QString path = create(c.tag + audio(5000));
         Id3v1Fields v1 = sampleV1();
         v1[Id3v1Write] = QStringLiteral("0");
-        ASSERT_TRUE(WriteID3(path, sampleV2(), v1)) << c.name;
+        ASSERT_TRUE(writeId3(path, sampleV2(), v1)) << c.name;
         const QByteArray tag = readId3v2Tag(path);
         EXPECT_TRUE(contentOf(path) == tag + audio(5000)) << c.name;
         EXPECT_TRUE(tag == renderId3v2(sampleV2(), c.tag.first(qMin(c.tag.size(), qsizetype(110)))))
@@ -259,7 +259,7 @@ TEST_F(WriteId3File, KeepsPermissionsAndFollowsSymbolicLinks)
         const QString path = create(audio(1000));
         ASSERT_TRUE(QFile::setPermissions(path, permissions | P::ReadUser));
         const QFileDevice::Permissions before = QFile::permissions(path);
-        ASSERT_TRUE(WriteID3(path, sampleV2(), sampleV1()));
+        ASSERT_TRUE(writeId3(path, sampleV2(), sampleV1()));
         EXPECT_EQ(QFile::permissions(path), before);
         EXPECT_EQ(contentOf(path).size(), renderId3v2(sampleV2()).size() + 1000 + 128);
         QFile::setPermissions(path, P::ReadOwner | P::WriteOwner);
@@ -268,7 +268,7 @@ TEST_F(WriteId3File, KeepsPermissionsAndFollowsSymbolicLinks)
     const QString target = create(audio(1000));
     const QString link = m_dir.filePath(QStringLiteral("link.mp3"));
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_TRUE(WriteID3(link, sampleV2(), sampleV1()));
+    ASSERT_TRUE(writeId3(link, sampleV2(), sampleV1()));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(contentOf(target) ==
                 renderId3v2(sampleV2()) + audio(1000) + renderId3v1(sampleV1()));
@@ -280,10 +280,10 @@ TEST_F(WriteId3File, FailureLeavesTheFileUntouchedAndNoTemporaryFile)
 {
     QString error = QStringLiteral("stale");
     const QString missing = m_dir.filePath(QStringLiteral("missing.mp3"));
-    EXPECT_FALSE(WriteID3(missing, sampleV2(), sampleV1(), &error));
+    EXPECT_FALSE(writeId3(missing, sampleV2(), sampleV1(), &error));
     EXPECT_TRUE(error.isEmpty()); // no file, nothing to report
-    EXPECT_FALSE(WriteID3(QString(), sampleV2(), sampleV1(), &error));
-    EXPECT_FALSE(WriteID3(m_dir.path(), sampleV2(), sampleV1(), &error)); // a folder
+    EXPECT_FALSE(writeId3(QString(), sampleV2(), sampleV1(), &error));
+    EXPECT_FALSE(writeId3(m_dir.path(), sampleV2(), sampleV1(), &error)); // a folder
     EXPECT_FALSE(tempExists(missing));
 
     const QByteArray old = audio(4096);
@@ -291,7 +291,7 @@ TEST_F(WriteId3File, FailureLeavesTheFileUntouchedAndNoTemporaryFile)
 
     // A temporary file that cannot be made: a folder stands under its name.
     ASSERT_TRUE(QDir().mkdir(path + QLatin1String(kId3TempSuffix)));
-    EXPECT_FALSE(WriteID3(path, sampleV2(), sampleV1(), &error));
+    EXPECT_FALSE(writeId3(path, sampleV2(), sampleV1(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(contentOf(path) == old);
     ASSERT_TRUE(QDir().rmdir(path + QLatin1String(kId3TempSuffix)));
@@ -302,7 +302,7 @@ TEST_F(WriteId3File, FailureLeavesTheFileUntouchedAndNoTemporaryFile)
     using P = QFileDevice::Permission;
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), P::ReadOwner | P::ExeOwner));
     error.clear();
-    EXPECT_FALSE(WriteID3(path, sampleV2(), sampleV1(), &error));
+    EXPECT_FALSE(writeId3(path, sampleV2(), sampleV1(), &error));
     EXPECT_FALSE(error.isEmpty());
     QFile::setPermissions(m_dir.path(), P::ReadOwner | P::WriteOwner | P::ExeOwner);
     EXPECT_TRUE(contentOf(path) == old);

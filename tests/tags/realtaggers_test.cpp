@@ -268,7 +268,7 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     ASSERT_TRUE(tagged.startsWith("ID3"));
 
     Id3v2Fields v2;
-    const int position = ReadID3v2(m_path, v2);
+    const int position = readId3v2(m_path, v2);
     EXPECT_EQ(v2[Id3v2Found], QStringLiteral("1"));
     EXPECT_EQ(v2[Id3v2Track], QString::fromUtf8(c.v2.track));
     EXPECT_EQ(v2[Id3v2Title], QString::fromUtf8(c.v2.title));
@@ -280,7 +280,7 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     EXPECT_EQ(position, int(10 + syncsafe(tagged, 6)) + 1);
 
     Id3v1Fields v1;
-    ReadID3v1(m_path, v1);
+    readId3v1(m_path, v1);
     EXPECT_EQ(v1[Id3v1Found], QLatin1String(c.v1 ? "1" : "0"));
     if (c.v1) {
         const auto expectV1 = [&v1](Id3v1Field field, const char *expected) {
@@ -305,15 +305,15 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     v2[Id3v2Genre] = QStringLiteral("(13)Pop");
     v2[Id3v2Write] = QStringLiteral("1");
     v2[Id3v2OldTagPosition] = QString::number(position);
-    v1[Id3v1Title] = FitBytes(QStringLiteral("新标题 New"), 30, true);
-    v1[Id3v1Artist] = FitBytes(QStringLiteral("New Artist"), 30, true);
-    v1[Id3v1Album] = FitBytes(QStringLiteral("New Album"), 30, true);
-    v1[Id3v1Year] = FitBytes(QStringLiteral("2024"), 4, true);
-    v1[Id3v1Comment] = FitBytes(QString(), 30, true);
+    v1[Id3v1Title] = fitBytes(QStringLiteral("新标题 New"), 30, true);
+    v1[Id3v1Artist] = fitBytes(QStringLiteral("New Artist"), 30, true);
+    v1[Id3v1Album] = fitBytes(QStringLiteral("New Album"), 30, true);
+    v1[Id3v1Year] = fitBytes(QStringLiteral("2024"), 4, true);
+    v1[Id3v1Comment] = fitBytes(QString(), 30, true);
     v1[Id3v1Genre] = QStringLiteral("13");
     v1[Id3v1Write] = QStringLiteral("1");
     QString error;
-    ASSERT_TRUE(WriteID3(m_path, v2, v1, &error)) << error;
+    ASSERT_TRUE(writeId3(m_path, v2, v1, &error)) << error;
 
     const QByteArray rewritten = readFile(m_path);
     EXPECT_TRUE(audioPayload(rewritten) == audio) << "the audio frames changed in the rewrite";
@@ -323,14 +323,14 @@ TEST_P(RealTaggers, ReadsTheirTagsAndRewritesKeepingTheAudio)
     EXPECT_TRUE(rewritten.sliced(rewritten.size() - 128).startsWith("TAG"));
 
     Id3v2Fields reread;
-    ReadID3v2(m_path, reread);
+    readId3v2(m_path, reread);
     EXPECT_EQ(reread[Id3v2Track], QStringLiteral("11"));
     EXPECT_EQ(reread[Id3v2Title], QStringLiteral("新标题 New"));
     EXPECT_EQ(reread[Id3v2Artist], QStringLiteral("New Artist"));
     EXPECT_EQ(reread[Id3v2Year], QStringLiteral("2024"));
     EXPECT_EQ(reread[Id3v2Genre], QStringLiteral("13"));
     Id3v1Fields rereadV1;
-    ReadID3v1(m_path, rereadV1);
+    readId3v1(m_path, rereadV1);
     EXPECT_EQ(rereadV1[Id3v1Title], QStringLiteral("新标题 New"));
     EXPECT_EQ(rereadV1[Id3v1Genre], QStringLiteral("13"));
 

@@ -215,7 +215,7 @@ TEST_F(TagCommandsTest, UndoWritesBackTheValuesOfTheOpening)
     f.id3v1Boxes[0]->setText(QStringLiteral("New title"));
     f.updateButton->click();
     Id3v2Fields read;
-    ReadID3v2(path, read);
+    readId3v2(path, read);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("新标题"));
     expectSide(2, true);
 
@@ -263,7 +263,7 @@ TEST_F(TagCommandsTest, UndoGivesBackEveryFrameOfTheOpening)
 
     f.undoButton->click();
     Id3v2Fields read;
-    ReadID3v2(path, read);
+    readId3v2(path, read);
     EXPECT_EQ(read[Id3v2Title], QStringLiteral("Title"));
     EXPECT_TRUE(readFile(path).contains(apic)) << "the picture came back";
     expectSide(2, true);
@@ -283,8 +283,8 @@ TEST_F(TagCommandsTest, ALongChineseArtistIsCutToEachTagsBytes)
 
     Id3v1Fields v1;
     Id3v2Fields v2;
-    ReadID3v1(path, v1);
-    ReadID3v2(path, v2);
+    readId3v1(path, v1);
+    readId3v2(path, v2);
     EXPECT_EQ(v2[Id3v2Artist], artist.left(125));
     EXPECT_EQ(v1[Id3v1Artist], artist.left(15));
     EXPECT_EQ(f.id3v2Text(2), artist.left(125));

@@ -120,11 +120,11 @@ TEST(TrayIconsTest, OneIconPerWindowAddedAndDeletedOnce)
     test::ensureApplication<QApplication>();
     TrayIcons icons;
     QWidget window;
-    EXPECT_FALSE(icons.SetTrayIcon(TrayIcons::Delete, &window, {}, {}));
-    EXPECT_TRUE(icons.SetTrayIcon(TrayIcons::Add, &window, {}, QStringLiteral("Zirbel")));
-    EXPECT_FALSE(icons.SetTrayIcon(TrayIcons::Add, &window, {}, QStringLiteral("Zirbel")));
+    EXPECT_FALSE(icons.setTrayIcon(TrayIcons::Delete, &window, {}, {}));
+    EXPECT_TRUE(icons.setTrayIcon(TrayIcons::Add, &window, {}, QStringLiteral("Zirbel")));
+    EXPECT_FALSE(icons.setTrayIcon(TrayIcons::Add, &window, {}, QStringLiteral("Zirbel")));
     EXPECT_TRUE(icons.hasIcon(&window));
-    EXPECT_TRUE(icons.SetTrayIcon(TrayIcons::Delete, &window, {}, {}));
+    EXPECT_TRUE(icons.setTrayIcon(TrayIcons::Delete, &window, {}, {}));
     EXPECT_FALSE(icons.hasIcon(&window));
 }
 

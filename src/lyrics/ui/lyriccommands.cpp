@@ -117,7 +117,7 @@ void LyricCommands::reloadLyric()
     }
     LyricWindow &window = *m_lyricWindow;
     if (shown())
-        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, m_needs.icon(), kTip);
+        m_needs.trayIcons.setTrayIcon(windowing::TrayIcons::Add, &window, m_needs.icon(), kTip);
     window.timedLines.clear();
     window.clearLines();
     m_lyric = lyrics::reloadLyric(window.associations, m_needs.currentMediaPath(), m_needs.search);
@@ -164,7 +164,7 @@ void LyricCommands::lyricquit()
     window.shownFlag = QStringLiteral("0");
     if (m_needs.showlyric)
         m_needs.showlyric->setVisible(true);
-    m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, QIcon(), kTip);
+    m_needs.trayIcons.setTrayIcon(windowing::TrayIcons::Delete, &window, QIcon(), kTip);
     window.associations.save(rmlPath());
     window.hide();
 }
@@ -326,7 +326,7 @@ void LyricCommands::lyrictop()
     // The item is checkable: its mark has turned already.
     const QAction *item = menus::findItem(window.lyricMenu, QStringLiteral("lyrictop"));
     windowing::setStaysOnTop(window, item && item->isChecked());
-    m_needs.stacking.RestoreTopmost();
+    m_needs.stacking.restoreTopmost();
 }
 
 void LyricCommands::lyricmin()
@@ -340,7 +340,7 @@ void LyricCommands::lyricmin()
     }
     // Without a notification area no icon could: the window keeps a taskbar button, as the
     // main and video windows do there, and is minimised instead.
-    windowing::ChangeWindowStyle(window, 0, windowing::AppWindow, true);
+    windowing::changeWindowStyle(window, 0, windowing::AppWindow, true);
     window.showMinimized();
 }
 

@@ -67,7 +67,7 @@ LyricWindow::LyricWindow(QWidget *parent)
     // minimise it, and a desktop without a notification area needs both (LyricCommands).
     : QWidget(parent, Qt::FramelessWindowHint)
 {
-    windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
+    windowing::changeWindowStyle(*this, windowing::AppWindow, 0, false);
     setObjectName(QStringLiteral("lyricWindow"));
     setWindowTitle(QStringLiteral("Zirbel_歌词SHOW"));
     move(twipsToPixels(kDesignLeftTwips), twipsToPixels(kDesignTopTwips));

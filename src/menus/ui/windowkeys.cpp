@@ -21,18 +21,18 @@ WindowKeys::WindowKeys(Needs needs, QObject *parent)
 void WindowKeys::watch(QObject *target, QWidget *window)
 {
     auto *keys = new KeyForwarder(target, window);
-    connect(keys, &KeyForwarder::characterTyped, this, &WindowKeys::HandleKeyPress);
-    connect(keys, &KeyForwarder::keyReleased, this, &WindowKeys::HandleKeyUp);
+    connect(keys, &KeyForwarder::characterTyped, this, &WindowKeys::handleKeyPress);
+    connect(keys, &KeyForwarder::keyReleased, this, &WindowKeys::handleKeyUp);
 }
 
-void WindowKeys::HandleKeyPress(QChar character)
+void WindowKeys::handleKeyPress(QChar character)
 {
     const QString name = keyPressItem(character, m_needs.items);
     if (QAction *item = name.isEmpty() ? nullptr : findItem(&m_needs.tree, name))
         item->trigger();
 }
 
-void WindowKeys::HandleKeyUp(QWidget *window, int key, bool altAlone)
+void WindowKeys::handleKeyUp(QWidget *window, int key, bool altAlone)
 {
     const bool main = window == &m_needs.mainWindow;
     switch (altKeyUp(key, altAlone)) {

@@ -14,7 +14,7 @@ struct CommandItems;
 class PopupMenus;
 
 // The keys of every window of the player: a typed character runs its command item
-// (HandleKeyPress); a key released (HandleKeyUp) quits on Alt+Q, pops up the file menu on
+// (handleKeyPress); a key released (handleKeyUp) quits on Alt+Q, pops up the file menu on
 // Alt+F and the list menu on Alt+L, and goes on to the sliders' key handler.
 class WindowKeys : public QObject
 {
@@ -42,8 +42,8 @@ public:
     // Takes the keys of `target` (a window or one of its controls) as keys of `window`.
     void watch(QObject *target, QWidget *window);
 
-    void HandleKeyPress(QChar character);
-    void HandleKeyUp(QWidget *window, int key, bool altAlone);
+    void handleKeyPress(QChar character);
+    void handleKeyUp(QWidget *window, int key, bool altAlone);
 
 private:
     Needs m_needs;

@@ -58,8 +58,8 @@ VideoCommands::VideoCommands(Needs needs, QObject *parent)
             m_needs.toggleMainWindow();
     });
     // The window joins the topmost band as its setting says.
-    if (m_needs.RestoreTopmost)
-        m_needs.RestoreTopmost();
+    if (m_needs.restoreTopmost)
+        m_needs.restoreTopmost();
 }
 
 void VideoCommands::full()
@@ -130,8 +130,8 @@ void VideoCommands::hideplay()
     enable(items.full, hidden);
     enable(items.wsize, hidden);
     menus::setTag(items.hideplay, hidden ? QStringLiteral("0") : QStringLiteral("1"));
-    if (hidden && m_needs.AppButton)
-        m_needs.AppButton();
+    if (hidden && m_needs.applyMainTaskbarButton)
+        m_needs.applyMainTaskbarButton();
 }
 
 void VideoCommands::percentsize()
@@ -148,8 +148,8 @@ void VideoCommands::ontop()
 {
     settings::SettingsModel &settings = m_needs.settings;
     settings.setVideoAlwaysOnTop(!settings.videoAlwaysOnTop());
-    if (m_needs.RestoreTopmost)
-        m_needs.RestoreTopmost();
+    if (m_needs.restoreTopmost)
+        m_needs.restoreTopmost();
     if (m_needs.saveOnTop)
         m_needs.saveOnTop(settings.videoAlwaysOnTop());
 }

@@ -41,8 +41,8 @@ public:
         std::function<void(const QString &)> setHidePlayTip;
         // The taskbar and notification-area presence applied again (none while the
         // presence options do not exist).
-        std::function<void()> AppButton;
-        std::function<void()> RestoreTopmost;
+        std::function<void()> applyMainTaskbarButton;
+        std::function<void()> restoreTopmost;
         // Writes window/window and check/Check1 of option.ini.
         std::function<void(bool)> saveProportional;
         std::function<void(bool)> saveOnTop;

@@ -55,7 +55,7 @@ VideoWindow::VideoWindow(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
 {
     // Without a taskbar button until its presence option gives it one.
-    windowing::ChangeWindowStyle(*this, windowing::AppWindow, 0, false);
+    windowing::changeWindowStyle(*this, windowing::AppWindow, 0, false);
     setObjectName(QStringLiteral("videoWindow"));
     setWindowTitle(QStringLiteral("Zirbel_视频窗口"));
     paintBlack(this);

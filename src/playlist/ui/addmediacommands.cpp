@@ -73,16 +73,16 @@ void AddMediaCommands::connectItems(const QObject *owner)
             connect(item, &QAction::triggered, this, command);
     };
     const QString add = QStringLiteral("添加媒体文件");
-    onItem("add", [this, add] { AddMediaFiles(add, AddFiles::Add); });
+    onItem("add", [this, add] { addMediaFiles(add, AddFiles::Add); });
     onItem("openonefile",
-           [this] { AddMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open); });
-    onItem("addonefile", [this, add] { AddMediaFiles(add, AddFiles::AddQuietly); });
-    onItem("open", [this] { AddMediaFolder(AddFolder::Open); });
-    onItem("opendirfile", [this] { AddMediaFolder(AddFolder::Open); });
-    onItem("adddirfile", [this] { AddMediaFolder(AddFolder::Add); });
+           [this] { addMediaFiles(QStringLiteral("打开媒体文件"), AddFiles::Open); });
+    onItem("addonefile", [this, add] { addMediaFiles(add, AddFiles::AddQuietly); });
+    onItem("open", [this] { addMediaFolder(AddFolder::Open); });
+    onItem("opendirfile", [this] { addMediaFolder(AddFolder::Open); });
+    onItem("adddirfile", [this] { addMediaFolder(AddFolder::Add); });
 }
 
-void AddMediaCommands::AddMediaFiles(const QString &title, AddFiles mode)
+void AddMediaCommands::addMediaFiles(const QString &title, AddFiles mode)
 {
     QFileDialog &dialog = m_needs.dialog();
     dialog.setWindowTitle(title);
@@ -104,10 +104,10 @@ void AddMediaCommands::AddMediaFiles(const QString &title, AddFiles mode)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return;
-    finish(playlist::AddMediaFiles(m_needs.playlist, chosen, mode));
+    finish(playlist::addMediaFiles(m_needs.playlist, chosen, mode));
 }
 
-void AddMediaCommands::AddMediaFolder(AddFolder mode)
+void AddMediaCommands::addMediaFolder(AddFolder mode)
 {
     QFileDialog &dialog = m_needs.dialog();
     dialog.setWindowTitle(QStringLiteral("选择媒体文件目录..."));
@@ -127,20 +127,20 @@ void AddMediaCommands::AddMediaFolder(AddFolder mode)
         folder += QLatin1Char('/');
 
     const BusyPointer busy;
-    finish(playlist::AddMediaFolder(m_needs.playlist, scan(folder), mode));
+    finish(playlist::addMediaFolder(m_needs.playlist, scan(folder), mode));
 }
 
-void AddMediaCommands::DropOnPlayer(const QMimeData &data)
+void AddMediaCommands::dropOnPlayer(const QMimeData &data)
 {
     const BusyPointer busy;
-    finish(playlist::DropOnPlayer(m_needs.playlist, droppedFiles(data),
+    finish(playlist::dropOnPlayer(m_needs.playlist, droppedFiles(data),
                                   [this](const QString &folder) { return scan(folder); }));
 }
 
-void AddMediaCommands::DropOnPlaylist(const QMimeData &data, int hover)
+void AddMediaCommands::dropOnPlaylist(const QMimeData &data, int hover)
 {
     const BusyPointer busy;
-    finish(playlist::DropOnPlaylist(m_needs.playlist, droppedFiles(data), hover,
+    finish(playlist::dropOnPlaylist(m_needs.playlist, droppedFiles(data), hover,
                                     [this](const QString &folder) { return scan(folder); }),
            false);
 }

@@ -21,8 +21,8 @@ namespace zirbel::playlist {
 class PlaylistModel;
 class ScanFlag;
 
-// The commands that add media: the file dialog (AddMediaFiles), the folder chooser and
-// its scan (AddMediaFolder), and drops on the player's windows. Each runs its dialog
+// The commands that add media: the file dialog (addMediaFiles), the folder chooser and
+// its scan (addMediaFolder), and drops on the player's windows. Each runs its dialog
 // outside the topmost band and then starts, rebuilds and selects as the edit says.
 class AddMediaCommands : public QObject
 {
@@ -46,13 +46,13 @@ public:
     explicit AddMediaCommands(Needs needs, QObject *parent = nullptr);
 
     // The file dialog command, titled `title`, in one of its three modes.
-    void AddMediaFiles(const QString &title, AddFiles mode);
+    void addMediaFiles(const QString &title, AddFiles mode);
     // The folder chooser and a scan of the chosen folder.
-    void AddMediaFolder(AddFolder mode);
+    void addMediaFolder(AddFolder mode);
     // Something dropped on the main, video or lyric window.
-    void DropOnPlayer(const QMimeData &data);
+    void dropOnPlayer(const QMimeData &data);
     // Something dropped on the playlist window's list, with its hover index.
-    void DropOnPlaylist(const QMimeData &data, int hover);
+    void dropOnPlaylist(const QMimeData &data, int hover);
 
     // Connects the adding items of the video window's menus ("add", "open",
     // "openonefile", "opendirfile", "addonefile", "adddirfile") held by owner.

@@ -36,15 +36,15 @@ MediaFileCommands::MediaFileCommands(Needs needs, QObject *parent)
 void MediaFileCommands::connectItems(const QObject *owner)
 {
     menus::onItem(owner, QStringLiteral("savemusic"), this,
-                  [this] { SaveMediaAs(m_needs.playlist.currentIndex()); });
+                  [this] { saveMediaAs(m_needs.playlist.currentIndex()); });
 }
 
 void MediaFileCommands::attach(PlaylistWindow &window)
 {
     menus::onItem(&window, QStringLiteral("saveMediaAs"), this,
-                  [this, &window] { SaveMediaAs(window.caret()); });
-    menus::onItem(&window, QStringLiteral("deleteMedia"), this, [this] { DeleteMediaFile(); });
-    menus::onItem(&window, QStringLiteral("renameMedia"), this, [this] { RenameMediaFile(); });
+                  [this, &window] { saveMediaAs(window.caret()); });
+    menus::onItem(&window, QStringLiteral("deleteMedia"), this, [this] { deleteMediaFile(); });
+    menus::onItem(&window, QStringLiteral("renameMedia"), this, [this] { renameMediaFile(); });
 }
 
 void MediaFileCommands::error(const QString &text)
@@ -52,7 +52,7 @@ void MediaFileCommands::error(const QString &text)
     m_needs.stacking.modal([&] { return messageBox(m_needs.owner, QMessageBox::Critical, text); });
 }
 
-void MediaFileCommands::SaveMediaAs(int i)
+void MediaFileCommands::saveMediaAs(int i)
 {
     const PlaylistModel &playlist = m_needs.playlist;
     if (playlist.isEmpty() || i < 0 || i >= playlist.count())
@@ -68,7 +68,7 @@ void MediaFileCommands::SaveMediaAs(int i)
     // The typed name is taken as it stands, and the overwrite question is the copy's own.
     dialog.setDefaultSuffix(QString());
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(PathPart(source, 1));
+    dialog.selectFile(pathPart(source, 1));
     while (true) {
         if (m_needs.stacking.modal([&] { return dialog.exec(); }) != QDialog::Accepted ||
             dialog.selectedFiles().isEmpty())
@@ -119,7 +119,7 @@ void MediaFileCommands::copy(const QString &source, const QString &target)
         error(QStringLiteral("无法复制文件“%1”：%2").arg(source, why));
 }
 
-void MediaFileCommands::DeleteMediaFile()
+void MediaFileCommands::deleteMediaFile()
 {
     PlaylistModel &playlist = m_needs.playlist;
     if (playlist.display().isEmpty())
@@ -151,14 +151,14 @@ void MediaFileCommands::DeleteMediaFile()
     }
 }
 
-void MediaFileCommands::RenameMediaFile()
+void MediaFileCommands::renameMediaFile()
 {
     PlaylistModel &playlist = m_needs.playlist;
     if (playlist.display().isEmpty())
         return;
     const int p = m_needs.window().caret();
     const QString oldPath = playlist.path(p);
-    const QString oldName = PathPart(oldPath, 1);
+    const QString oldName = pathPart(oldPath, 1);
     // The file's permissions go with it: a rename changes only its name, so a read-only
     // file needs no change of attributes to take a new one and stays read-only.
     const QString answer = m_needs.stacking.modal([&] {
@@ -177,7 +177,7 @@ void MediaFileCommands::RenameMediaFile()
         return;
     }
     if (p == playlist.currentIndex())
-        m_needs.renameInTitles(oldName, PathPart(newPath, 1));
+        m_needs.renameInTitles(oldName, pathPart(newPath, 1));
     playlist.setPath(p, newPath);
     playlist.renumberDisplay(p, p);
 }

@@ -19,9 +19,9 @@ namespace zirbel::playlist {
 
 class PlaylistModel;
 
-// The commands on the media file behind a playlist entry: SaveMediaAs (the video window's
+// The commands on the media file behind a playlist entry: saveMediaAs (the video window's
 // savemusic for the current entry, the playlist window's saveMediaAs for the caret entry),
-// DeleteMediaFile (deleteMedia: to the trash after a question) and RenameMediaFile
+// deleteMediaFile (deleteMedia: to the trash after a question) and renameMediaFile
 // (renameMedia). Deleting and renaming keep the lists and the current index in step.
 class MediaFileCommands : public QObject
 {
@@ -52,9 +52,9 @@ public:
     // Connects the playlist window's saveMediaAs, deleteMedia and renameMedia.
     void attach(PlaylistWindow &window);
 
-    void SaveMediaAs(int i);
-    void DeleteMediaFile();
-    void RenameMediaFile();
+    void saveMediaAs(int i);
+    void deleteMediaFile();
+    void renameMediaFile();
 
 private:
     void copy(const QString &source, const QString &target);

@@ -39,21 +39,21 @@ void PlaylistCommands::attach(PlaylistWindow &window)
             emit mediaInfoRequested(m_needs.playlist.path(window.caret()));
     });
     onItem("addMedia", [this] {
-        m_needs.addMedia.AddMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
+        m_needs.addMedia.addMediaFiles(QStringLiteral("添加媒体文件"), AddFiles::AddQuietly);
     });
-    onItem("addMediaFolder", [this] { m_needs.addMedia.AddMediaFolder(AddFolder::Add); });
-    onItem("saveListAs", [this] { m_needs.SaveListAs(); });
-    onItem("removeSelected", [this] { RemoveByMark(true); });
-    onItem("removeUnselected", [this] { RemoveByMark(false); });
+    onItem("addMediaFolder", [this] { m_needs.addMedia.addMediaFolder(AddFolder::Add); });
+    onItem("saveListAs", [this] { m_needs.saveListAs(); });
+    onItem("removeSelected", [this] { removeByMark(true); });
+    onItem("removeUnselected", [this] { removeByMark(false); });
     onItem("clearList", [this, &window] {
         if (window.displayList->count() > 0)
-            m_needs.ClearPlaylist();
+            m_needs.clearPlaylist();
     });
     if (QAction *ontop = menus::findItem(&window, QStringLiteral("listOnTop"))) {
         // The item's check mark has already flipped when it triggers.
         connect(ontop, &QAction::triggered, this, [this, &window](bool checked) {
             windowing::setStaysOnTop(window, checked);
-            m_needs.stacking.RestoreTopmost();
+            m_needs.stacking.restoreTopmost();
         });
     }
     onItem("closeList", [&window] { window.hide(); });
@@ -61,7 +61,7 @@ void PlaylistCommands::attach(PlaylistWindow &window)
     connect(&window, &PlaylistWindow::playRequested, this,
             [this](int entry) { m_needs.playItem(entry); });
     connect(&window, &PlaylistWindow::droppedOnList, this, [this](QDropEvent *event, int hover) {
-        m_needs.addMedia.DropOnPlaylist(*event->mimeData(), hover);
+        m_needs.addMedia.dropOnPlaylist(*event->mimeData(), hover);
     });
     connect(&window, &PlaylistWindow::fileMenuRequested, this,
             [this](QPoint at) { m_needs.showFileMenu(at); });
@@ -79,11 +79,11 @@ void PlaylistCommands::editlist()
     window.selectEntry(m_needs.playlist.currentIndex());
 }
 
-void PlaylistCommands::RemoveByMark(bool mark)
+void PlaylistCommands::removeByMark(bool mark)
 {
     PlaylistWindow &window = m_needs.window();
     window.rememberedPath = m_needs.playlist.currentPath();
-    switch (playlist::RemoveByMark(m_needs.playlist, window.selectionStates(), mark)) {
+    switch (playlist::removeByMark(m_needs.playlist, window.selectionStates(), mark)) {
     case RemoveOutcome::Nothing:
         return;
     case RemoveOutcome::Reset:

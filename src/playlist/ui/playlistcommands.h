@@ -33,8 +33,8 @@ public:
         AddMediaCommands &addMedia;
         std::function<void(int)> playItem;
         std::function<void()> stopAndReset;
-        std::function<void()> SaveListAs;
-        std::function<void()> ClearPlaylist;
+        std::function<void()> saveListAs;
+        std::function<void()> clearPlaylist;
         windowing::Stacking &stacking;
         // The video window's command menu at a point of the screen.
         std::function<void(QPoint)> showFileMenu;
@@ -51,7 +51,7 @@ public:
     // Shows the window with the display list rebuilt and the current entry selected.
     void editlist();
     // Removes the entries whose selection state is `mark`.
-    void RemoveByMark(bool mark);
+    void removeByMark(bool mark);
 
 signals:
     // entryTags: the tag editor for the caret entry's path.

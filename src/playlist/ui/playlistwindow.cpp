@@ -183,7 +183,7 @@ void PlaylistWindow::listMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers m
     if (button == Qt::LeftButton && !shiftAlone(modifiers) && caret() != pressIndex) {
         // Only the pressed entry moves, to where the caret followed the pointer.
         const int to = caret();
-        playlist::MoveEntry(m_playlist, pressIndex, to, rememberedPath);
+        playlist::moveEntry(m_playlist, pressIndex, to, rememberedPath);
         displayList->setCurrentRow(to, QItemSelectionModel::NoUpdate);
         selectEntry(to);
     }

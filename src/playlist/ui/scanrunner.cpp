@@ -15,7 +15,7 @@ QStringList runScanFolder(const QString &folder, const QString &pattern, ScanFla
 {
     QStringList results;
     flag.set(ScanFlag::kGoOn);
-    runOnWorker([&] { ScanFolder(folder, pattern, flag, results); }, flag);
+    runOnWorker([&] { scanFolder(folder, pattern, flag, results); }, flag);
     flag.set(ScanFlag::kStop);
     return results;
 }

@@ -9,7 +9,7 @@ namespace zirbel::playlist {
 
 class ScanFlag;
 
-// ScanFolder as the commands run it: the flag set to go on right before and to stop right
+// scanFolder as the commands run it: the flag set to go on right before and to stop right
 // after, the scan itself on a worker thread while this thread keeps handling window
 // events, so the windows stay responsive and a cancel (the flag set to stop) reaches the
 // scan at its next folder. Returns the results in the scan's order. Whatever ends the

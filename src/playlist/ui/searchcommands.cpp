@@ -31,11 +31,11 @@ SearchCommands::SearchCommands(Needs needs, QObject *parent)
 
 void SearchCommands::connectItems(const QObject *owner)
 {
-    menus::onItem(owner, QStringLiteral("listfind"), this, [this] { ListSearch(); });
-    menus::onItem(owner, QStringLiteral("diskfind"), this, [this] { DiskSearch(); });
+    menus::onItem(owner, QStringLiteral("listfind"), this, [this] { listSearch(); });
+    menus::onItem(owner, QStringLiteral("diskfind"), this, [this] { diskSearch(); });
 }
 
-void SearchCommands::ListSearch()
+void SearchCommands::listSearch()
 {
     // Cancel gives the empty text, which searches for nothing and says nothing.
     const QString input = m_needs.stacking.modal([this] {
@@ -45,7 +45,7 @@ void SearchCommands::ListSearch()
     if (input.isEmpty())
         return;
     const int found =
-        ListSearchMatch(m_needs.playlist.paths(), m_needs.playlist.currentIndex(), input);
+        listSearchMatch(m_needs.playlist.paths(), m_needs.playlist.currentIndex(), input);
     if (found >= 0) {
         m_needs.playItem(found);
         return;
@@ -61,7 +61,7 @@ bool SearchCommands::diskSearchRunning() const
     return m_needs.diskfind && m_needs.diskfind->text() == kDiskSearchRunning;
 }
 
-void SearchCommands::DiskSearch()
+void SearchCommands::diskSearch()
 {
     ScanFlag &flag = m_needs.scanFlag;
     if (diskSearchRunning()) {
@@ -103,12 +103,12 @@ void SearchCommands::search(QString input)
     const BusyPointer busy;
     flag.set(ScanFlag::kGoOn);
     const std::vector<ScanPass> passes =
-        DiskSearchPasses(input, m_needs.scope(), m_needs.drives(), m_needs.pseudoMounts());
+        diskSearchPasses(input, m_needs.scope(), m_needs.drives(), m_needs.pseudoMounts());
     QStringList found;
     const bool ended = runOnWorker(
         [&] {
             for (const ScanPass &pass : passes)
-                ScanFolder(pass.folder, pass.pattern, flag, found, pass.skipped,
+                scanFolder(pass.folder, pass.pattern, flag, found, pass.skipped,
                            m_needs.enteredFolder);
         },
         flag);
@@ -131,11 +131,11 @@ void SearchCommands::search(QString input)
     QStringList paths;
     for (const QString &path : std::as_const(found)) {
         if (platform::isListPath(path))
-            ReadListFile(path, paths);
+            readListFile(path, paths);
         else
             paths.append(path);
     }
-    RemoveDuplicates(paths);
+    removeDuplicates(paths);
     PlaylistModel &playlist = m_needs.playlist;
     playlist.setPaths(paths);
     m_needs.playItem(0);

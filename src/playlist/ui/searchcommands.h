@@ -19,8 +19,8 @@ class PlaylistModel;
 class ScanFlag;
 struct SearchScope;
 
-// The search commands of the video window's "find" menu: ListSearch (listfind) plays the
-// next entry whose path matches what the user types; DiskSearch (diskfind) scans drives or
+// The search commands of the video window's "find" menu: listSearch (listfind) plays the
+// next entry whose path matches what the user types; diskSearch (diskfind) scans drives or
 // folders for media files whose names match, replaces the playlist with them and plays
 // the first. A disk search runs while the windows stay responsive; the caption of
 // diskfind is its running state (kDiskSearchRunning while it runs, which the main popup
@@ -59,9 +59,9 @@ public:
     // Connects "listfind" and "diskfind" of the video window's menu held by owner.
     void connectItems(const QObject *owner);
 
-    void ListSearch();
+    void listSearch();
     // Starts a disk search, or while one runs asks whether to cancel it.
-    void DiskSearch();
+    void diskSearch();
     bool diskSearchRunning() const;
 
 private:

@@ -31,7 +31,7 @@ void MainTray::trayMessage(int message)
     case windowing::TrayIcons::LeftUp:
         m_needs.mainWindow.showNormal();
         m_needs.mainWindow.hiddenFlag = QStringLiteral("0");
-        m_needs.presence.AppButton();
+        m_needs.presence.applyMainTaskbarButton();
         break;
     case windowing::TrayIcons::RightUp:
         m_needs.showMainPopup();
@@ -48,7 +48,7 @@ void MainTray::raiseMainWindow()
     main.showNormal();
     main.raise();
     main.activateWindow();
-    m_needs.presence.AppButton();
+    m_needs.presence.applyMainTaskbarButton();
 }
 
 } // namespace zirbel::shell

@@ -20,7 +20,7 @@ Presence::Presence(Needs needs)
     : m_needs(std::move(needs))
 {}
 
-void Presence::ApplyPresence(int option)
+void Presence::applyPresence(int option)
 {
     if (option < 0 || option > 7)
         return;
@@ -28,15 +28,15 @@ void Presence::ApplyPresence(int option)
     QWidget &window = rule.videoWindow ? m_needs.videoWindow : m_needs.mainWindow;
     const bool trayAvailable = m_needs.trayAvailable();
 
-    // A taskbar button can only be given or taken while the window is on show; AppButton
-    // applies it again when the window comes back.
+    // A taskbar button can only be given or taken while the window is on show;
+    // applyMainTaskbarButton applies it again when the window comes back.
     const bool shown = rule.videoWindow ? !m_needs.videoHidden() && m_needs.videoHasPicture()
                                         : !m_needs.mainHidden();
     if (shown) {
         if (keepsTaskbarButton(rule, trayAvailable))
-            windowing::ChangeWindowStyle(window, 0, windowing::AppWindow, true);
+            windowing::changeWindowStyle(window, 0, windowing::AppWindow, true);
         else
-            windowing::ChangeWindowStyle(window, windowing::AppWindow, 0, true);
+            windowing::changeWindowStyle(window, windowing::AppWindow, 0, true);
     }
 
     applyTrayIcon(rule, window);
@@ -51,9 +51,9 @@ void Presence::ApplyPresence(int option)
 void Presence::applyTrayIcon(const PresenceRule &rule, QWidget &window)
 {
     if (!rule.trayIcon) {
-        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Delete, &window, {}, {});
+        m_needs.trayIcons.setTrayIcon(windowing::TrayIcons::Delete, &window, {}, {});
     } else if (m_needs.trayAvailable() && (!rule.videoWindow || m_needs.videoHasPicture())) {
-        m_needs.trayIcons.SetTrayIcon(windowing::TrayIcons::Add, &window, window.windowIcon(),
+        m_needs.trayIcons.setTrayIcon(windowing::TrayIcons::Add, &window, window.windowIcon(),
                                       QString::fromUtf8(rule.videoWindow ? kVideoTip : kMainTip));
     }
 }
@@ -68,22 +68,22 @@ void Presence::addVideoTrayIcon()
         applyTrayIcon(rule, m_needs.videoWindow);
 }
 
-void Presence::AppButton()
+void Presence::applyMainTaskbarButton()
 {
     for (const bool video : {false, true}) {
         const int option = settings::SettingsModel::storedPresence(m_needs.options, video);
         m_needs.settings.choosePresence(option);
-        ApplyPresence(option);
+        applyPresence(option);
     }
 }
 
 void Presence::reapplyAll()
 {
     using settings::SettingsModel;
-    ApplyPresence(3);
-    ApplyPresence(SettingsModel::storedPresence(m_needs.options, false));
-    ApplyPresence(7);
-    ApplyPresence(SettingsModel::storedPresence(m_needs.options, true));
+    applyPresence(3);
+    applyPresence(SettingsModel::storedPresence(m_needs.options, false));
+    applyPresence(7);
+    applyPresence(SettingsModel::storedPresence(m_needs.options, true));
 }
 
 bool Presence::minimiseKeepsWindowOnTaskbar() const

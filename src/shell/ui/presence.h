@@ -48,10 +48,10 @@ public:
     explicit Presence(Needs needs);
 
     // Applies one option (0..7), then stores the chosen option of each window.
-    void ApplyPresence(int option);
+    void applyPresence(int option);
     // Chooses the stored option of each window and applies it: whenever a window comes
     // back into view.
-    void AppButton();
+    void applyMainTaskbarButton();
     // Every presence is taken away (options 3 and 7) and the stored options applied
     // again, with the icons chosen now.
     void reapplyAll();

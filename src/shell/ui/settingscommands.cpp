@@ -30,16 +30,16 @@ void SettingsCommands::makeDialog()
     m_dialog = std::make_unique<SettingsDialog>();
     SettingsDialog &dialog = *m_dialog;
     connect(dialog.okButton, &QPushButton::clicked, this, [this] {
-        ApplySettings();
+        applySettings();
         if (m_needs.associationsChanged)
             m_needs.associationsChanged();
     });
-    connect(&dialog, &SettingsDialog::closeRequested, this, &SettingsCommands::ApplySettings);
+    connect(&dialog, &SettingsDialog::closeRequested, this, &SettingsCommands::applySettings);
     // A presence option is kept and applied at its click, OK or not.
     for (QButtonGroup *group : {dialog.mainPresenceGroup(), dialog.videoPresenceGroup()}) {
         connect(group, &QButtonGroup::idClicked, this, [this](int option) {
             m_needs.settings.choosePresence(option);
-            m_needs.presence.ApplyPresence(option);
+            m_needs.presence.applyPresence(option);
         });
     }
     // The icon follows the slider at once; the settings keep it on OK.
@@ -77,7 +77,7 @@ SettingsDialog &SettingsCommands::showDialog()
     return dialog;
 }
 
-void SettingsCommands::ApplySettings()
+void SettingsCommands::applySettings()
 {
     SettingsModel &settings = m_needs.settings;
     if (m_dialog)
@@ -89,7 +89,7 @@ void SettingsCommands::ApplySettings()
     windowing::setStaysOnTop(m_needs.videoWindow, videoOnTop);
     if (m_needs.ontop)
         m_needs.ontop->setChecked(videoOnTop);
-    m_needs.stacking.RestoreTopmost();
+    m_needs.stacking.restoreTopmost();
 
     for (int i = 0; i < SettingsModel::kSwitches; ++i)
         options.writeInt(option::Check[size_t(i)], settings.isOn(SettingsModel::Switch(i)) ? 1 : 0);
@@ -109,8 +109,8 @@ void SettingsCommands::ApplySettings()
     options.write(option::MenuCount, settings.entriesPerColumnText());
     options.write(option::Seepix, settings.autoHideStripText());
 
-    if (m_needs.RegisterTypes)
-        m_needs.RegisterTypes(settings.fileTypes().isEmpty() ? 0 : 1);
+    if (m_needs.registerTypes)
+        m_needs.registerTypes(settings.fileTypes().isEmpty() ? 0 : 1);
     if (m_dialog)
         m_dialog->hide();
 }

@@ -28,7 +28,7 @@ class Presence;
 
 // The settings dialog's commands unit: the options command that makes the dialog on its
 // first use and shows it filled from the settings, the icon sliders, the skin list,
-// ApplySettings on OK and on the close box, and the presence option buttons.
+// applySettings on OK and on the close box, and the presence option buttons.
 class SettingsCommands : public QObject
 {
     Q_OBJECT
@@ -48,7 +48,7 @@ public:
         // Makes the named skin the current one and loads it.
         std::function<void(const QString &skin)> loadSkin;
         // Registers the selected file types (1) or removes every association (0).
-        std::function<void(int flag)> RegisterTypes;
+        std::function<void(int flag)> registerTypes;
         // Tells the desktop that file associations changed.
         std::function<void()> associationsChanged;
     };
@@ -66,7 +66,7 @@ public:
 
     // Keeps what the dialog shows in the settings, applies and saves every setting and
     // hides the dialog.
-    void ApplySettings();
+    void applySettings();
     // The icon at position index of the icon list becomes the main window's icon (k 0) or
     // the video window's (k 1) and shows in the dialog's preview k; an icon that cannot
     // be loaded changes nothing.

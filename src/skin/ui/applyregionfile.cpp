@@ -7,7 +7,7 @@
 
 namespace zirbel {
 
-bool ApplyRegionFile(QWidget *window, const QString &file)
+bool applyRegionFile(QWidget *window, const QString &file)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))

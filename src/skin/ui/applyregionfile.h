@@ -13,6 +13,6 @@ namespace zirbel {
 //
 // The window must already have the size of the mask the file was scanned from (a
 // skinned window's size is its mask's size); records beyond it are cut off.
-bool ApplyRegionFile(QWidget *window, const QString &file);
+bool applyRegionFile(QWidget *window, const QString &file);
 
 } // namespace zirbel

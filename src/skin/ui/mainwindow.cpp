@@ -147,7 +147,7 @@ void MainWindow::loadSkin(const SkinLoad &load)
     const QString folder = load.files.skinFolder(skinName);
     const QString ini = folder + QStringLiteral("skin.ini");
     const auto read = [&ini](const char *section, const QString &key) {
-        return platform::ReadIni(ini, QString::fromLatin1(section), key);
+        return platform::readIni(ini, QString::fromLatin1(section), key);
     };
     const auto image = [&](const char *key) {
         return QImage(folder + read("skin", QString::fromLatin1(key)));
@@ -272,9 +272,9 @@ void MainWindow::loadSkin(const SkinLoad &load)
     const QString regionFile = load.files.regionFile(skinName);
     if (!m_mask.isNull() && load.files.regionFileOutdated(regionFile, maskFile)) {
         QDir().mkpath(QFileInfo(regionFile).path());
-        skin::BuildRegionFile(m_mask, regionFile);
+        skin::buildRegionFile(m_mask, regionFile);
     }
-    ApplyRegionFile(this, regionFile);
+    applyRegionFile(this, regionFile);
 
     if (skinLoaded == QLatin1String("0") && load.savedPlace)
         moveToTwips(skin::clampToScreen(twipsGeometry(load.savedPlace()), screenTwips()));

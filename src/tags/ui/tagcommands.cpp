@@ -79,8 +79,8 @@ void TagCommands::showTags(const QString &path)
         m_v1[size_t(i)].clear();
     for (int i = 0; i <= Id3v2Write; ++i)
         m_v2[size_t(i)].clear();
-    ReadID3v1(path, m_v1);
-    m_v2[Id3v2OldTagPosition] = QString::number(ReadID3v2(path, m_v2));
+    readId3v1(path, m_v1);
+    m_v2[Id3v2OldTagPosition] = QString::number(readId3v2(path, m_v2));
 
     form.pathBox->setMaxLength(std::max(1, int(path.size())));
     form.pathBox->setText(path);

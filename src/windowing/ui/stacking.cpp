@@ -16,14 +16,14 @@ void Stacking::add(Window window)
     m_windows.push_back(std::move(window));
 }
 
-void Stacking::DropTopmost()
+void Stacking::dropTopmost()
 {
     for (const Window &entry : m_windows)
         if (QWidget *window = entry.window())
             setStaysOnTop(*window, false);
 }
 
-void Stacking::RestoreTopmost()
+void Stacking::restoreTopmost()
 {
     for (const Window &entry : m_windows)
         if (QWidget *window = entry.window())

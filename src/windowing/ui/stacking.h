@@ -27,18 +27,18 @@ public:
     void add(Window window);
 
     // Takes every window out of the topmost band.
-    void DropTopmost();
+    void dropTopmost();
     // Puts back the windows whose setting asks for the band.
-    void RestoreTopmost();
+    void restoreTopmost();
 
-    // Runs a modal dialog, input box or message box between DropTopmost and
-    // RestoreTopmost; the band is restored whatever the run returns or throws. Every
+    // Runs a modal dialog, input box or message box between dropTopmost and
+    // restoreTopmost; the band is restored whatever the run returns or throws. Every
     // modal run of the player goes through here:
     //     const int answer = stacking.modal([&] { return box.exec(); });
     template <typename Run>
     auto modal(Run &&run) -> decltype(run())
     {
-        DropTopmost();
+        dropTopmost();
         const Restore restore{*this};
         return run();
     }
@@ -47,7 +47,7 @@ private:
     struct Restore
     {
         Stacking &stacking;
-        ~Restore() { stacking.RestoreTopmost(); }
+        ~Restore() { stacking.restoreTopmost(); }
     };
 
     std::vector<Window> m_windows;

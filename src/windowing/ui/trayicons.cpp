@@ -27,7 +27,7 @@ bool TrayIcons::hasIcon(const QWidget *window) const
     return m_icons.contains(window);
 }
 
-bool TrayIcons::SetTrayIcon(int operation, QWidget *window, const QIcon &icon, const QString &tip)
+bool TrayIcons::setTrayIcon(int operation, QWidget *window, const QIcon &icon, const QString &tip)
 {
     if (!window)
         return false;

@@ -35,7 +35,7 @@ public:
 
     // Adds, modifies or deletes the icon of a window. Adding an icon that is there and
     // deleting one that is not are harmless failures (false).
-    bool SetTrayIcon(int operation, QWidget *window, const QIcon &icon, const QString &tip);
+    bool setTrayIcon(int operation, QWidget *window, const QIcon &icon, const QString &tip);
     bool hasIcon(const QWidget *window) const;
     // Deletes every icon (the exit procedure).
     void removeAll();

@@ -24,7 +24,7 @@ unsigned windowStyle(const QWidget &window)
     return style.isValid() ? style.toUInt() : unsigned(AppWindow);
 }
 
-bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool showAround)
+bool changeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool showAround)
 {
     const unsigned old = windowStyle(window);
     const unsigned style = (old & ~remove) | add;

@@ -23,6 +23,6 @@ unsigned windowStyle(const QWidget &window);
 // is never recreated for it (the video window holds the engine's window): an unmapped
 // window gets the state in its property, which the window manager reads when it maps the
 // window, and a mapped one asks the window manager for the change.
-bool ChangeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool showAround);
+bool changeWindowStyle(QWidget &window, unsigned remove, unsigned add, bool showAround);
 
 } // namespace zirbel::windowing

@@ -11,7 +11,6 @@
 #include "windowing/ui/windowstyle.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
 #include <QDesktopServices>
@@ -359,12 +358,6 @@ void LyricCommands::trayMessage(int message)
 {
     LyricWindow &window = lyricWindow();
     switch (message) {
-    case windowing::TrayIcons::LeftDown:
-    case windowing::TrayIcons::RightDown:
-        // As an Escape would: an open menu closes.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        break;
     case windowing::TrayIcons::LeftUp:
         window.show();
         window.raise();

@@ -6,9 +6,9 @@
 #include "playback/playbackview.h"
 #include "playback/ui/videowindow.h"
 #include "settings/settingsmodel.h"
+#include "windowing/ui/trayicons.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QScreen>
 
 namespace zirbel::playback {
@@ -164,18 +164,12 @@ void VideoCommands::placePicture()
 void VideoCommands::trayMessage(int message)
 {
     switch (message) {
-    case 513:
-    case 516:
-        // As an Escape would: an open menu closes.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        break;
-    case 514:
+    case windowing::TrayIcons::LeftUp:
         // Shown again whatever the flag said.
         menus::setTag(m_needs.items.hideplay, QStringLiteral("1"));
         hideplay();
         break;
-    case 517:
+    case windowing::TrayIcons::RightUp:
         if (m_needs.showMainPopup)
             m_needs.showMainPopup();
         break;

@@ -4,8 +4,6 @@
 #include "skin/ui/mainwindow.h"
 #include "windowing/ui/trayicons.h"
 
-#include <QApplication>
-
 namespace zirbel::shell {
 
 MainTray::MainTray(Needs needs, QObject *parent)
@@ -22,12 +20,6 @@ MainTray::MainTray(Needs needs, QObject *parent)
 void MainTray::trayMessage(int message)
 {
     switch (message) {
-    case windowing::TrayIcons::LeftDown:
-    case windowing::TrayIcons::RightDown:
-        // As an Escape would: an open menu closes.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
-        break;
     case windowing::TrayIcons::LeftUp:
         m_needs.mainWindow.showNormal();
         m_needs.mainWindow.hiddenFlag = QStringLiteral("0");

@@ -2,6 +2,7 @@
 
 #include "platform/textcodec.h"
 
+#include <QApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -42,6 +43,10 @@ bool TrayIcons::setTrayIcon(int operation, QWidget *window, const QIcon &icon, c
                 [this, target = QPointer<QWidget>(window)](QSystemTrayIcon::ActivationReason why) {
                     if (!target)
                         return;
+                    // A press on any icon closes an open menu, as an Escape would.
+                    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::Context)
+                        if (QWidget *popup = QApplication::activePopupWidget())
+                            popup->close();
                     switch (why) {
                     case QSystemTrayIcon::Trigger:
                         emit message(target, LeftDown);

@@ -46,7 +46,8 @@ public:
 
 signals:
     // A mouse message of the window's icon. A click sends the down and up messages in
-    // turn, a right click RightDown and RightUp, a double click LeftDoubleClick.
+    // turn, a right click RightDown and RightUp, a double click LeftDoubleClick. A press
+    // closes an open menu before its message goes out, as an Escape would.
     void message(QWidget *window, int message);
 
 private:

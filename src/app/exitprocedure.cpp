@@ -1,7 +1,7 @@
 #include "app/exitprocedure.h"
 
+#include "app/mastervolumekeeper.h"
 #include "app/savedstate.h"
-#include "platform/mastervolume.h"
 #include "platform/mcidevice.h"
 #include "platform/units.h"
 #include "playback/displaystate.h"
@@ -27,10 +27,7 @@ void ExitProcedure::run()
     m_needs.mci.mciSendString(QStringLiteral("stop Movie"));
     m_needs.mci.mciSendString(QStringLiteral("close Movie"));
     writeLastList(m_needs.listFile, m_needs.playlist.paths());
-    // Only a volume that was read at start-up is given back: a failed read must never
-    // mute the system at exit.
-    if (m_needs.savedMasterVolume)
-        m_needs.mixer.write(*m_needs.savedMasterVolume);
+    m_needs.masterVolume.giveBack();
 
     SavedState state;
     state.index = m_needs.playlist.currentIndex();

@@ -3,18 +3,17 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
 namespace zirbel {
 
+class MasterVolumeKeeper;
 class OptionFile;
 
 namespace platform {
-class MasterVolume;
 class MediaCommands;
-} // namespace platform
+}
 namespace playback {
 class Playback;
 class SliderValue;
@@ -43,9 +42,8 @@ public:
         const QWidget &mainWindow;
         const OptionFile &options;
         QString listFile;
-        platform::MasterVolume &mixer;
-        // The master volume read at start-up; empty when the read failed.
-        const std::optional<int> &savedMasterVolume;
+        // Gives back the master volume the player changed.
+        MasterVolumeKeeper &masterVolume;
         // The windows' last steps: the run-time popups destroyed, the lyric window closed
         // (which saves its association list).
         std::function<void()> closeWindows;

@@ -3,6 +3,7 @@
 #include "app/exitprocedure.h"
 #include "app/instancehandoff.h"
 #include "app/listcommands.h"
+#include "app/mastervolumekeeper.h"
 #include "app/replacelist.h"
 #include "app/sliderlink.h"
 #include "app/windowview.h"
@@ -76,6 +77,11 @@ Player::Player(platform::FileLocations files, QString commandLine)
     , m_volume(std::make_unique<playback::SliderValue>())
     , m_balance(std::make_unique<playback::SliderValue>())
     , m_mixer(std::make_unique<platform::MasterVolume>())
+    , m_masterVolume(std::make_unique<MasterVolumeKeeper>(
+          MasterVolumeKeeper::Needs{[mixer = m_mixer.get()] { return mixer->read(); },
+                                    [mixer = m_mixer.get()](int value) {
+                                        return mixer->write(value);
+                                    }}))
     , m_midi(std::make_unique<platform::MidiSynthesizer>())
     , m_engine(std::make_unique<platform::MpvEngine>())
     , m_mci(std::make_unique<platform::MciDevice>(*m_engine))
@@ -115,22 +121,22 @@ Player::Player(platform::FileLocations files, QString commandLine)
         *m_mci, items.percentsize);
     m_playback = std::make_unique<playback::Playback>(playback::Playback::Needs{
         *m_mci, *m_playlist, items, *m_view, *m_seek, *m_volume, *m_balance, m_display,
-        *m_videoWindow->positionTimer, [mixer = m_mixer.get()](int value) {
-            return mixer->write(value);
+        *m_videoWindow->positionTimer, [keeper = m_masterVolume.get()](int value) {
+            return keeper->write(value);
         }});
     m_displays = std::make_unique<playback::Displays>(
         playback::Displays::Needs{*m_playlist, *m_playback, items, *m_view, *m_seek, m_display,
                                   *m_videoWindow->positionTimer, [settings = m_settings.get()] {
                                       return settings->scrollTitle();
                                   }});
-    m_exit = std::make_unique<ExitProcedure>(ExitProcedure::Needs{
-        *m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display, *m_mainWindow, m_options,
-        m_files.listFile(), *m_mixer, m_savedMasterVolume, [this] {
-            m_popups->destroy();
-            // The lyric window's close saves the association list.
-            if (m_lyrics->shown())
-                m_lyrics->lyricquit();
-        }});
+    m_exit = std::make_unique<ExitProcedure>(
+        ExitProcedure::Needs{*m_mci, *m_playlist, *m_playback, *m_seek, *m_volume, m_display,
+                             *m_mainWindow, m_options, m_files.listFile(), *m_masterVolume, [this] {
+                                 m_popups->destroy();
+                                 // The lyric window's close saves the association list.
+                                 if (m_lyrics->shown())
+                                     m_lyrics->lyricquit();
+                             }});
     m_stacking = std::make_unique<windowing::Stacking>();
     m_trayIcons = std::make_unique<windowing::TrayIcons>();
     m_lyrics = std::make_unique<LyricCommands>(LyricCommands::Needs{
@@ -280,7 +286,7 @@ void Player::connectSoundOutput()
     // A sound server that went away and came back starts with a volume of its own: the
     // master volume follows the volume slider again, as after a Play.
     connect(m_engine.get(), &platform::MpvEngine::soundOutputBack, this,
-            [this] { m_mixer->write(m_volume->value()); });
+            [this] { m_masterVolume->write(m_volume->value()); });
 }
 
 void Player::buildMediaControl()

@@ -20,6 +20,7 @@ class PlaylistWindow;
 class LyricWindow;
 class WindowView;
 class ExitProcedure;
+class MasterVolumeKeeper;
 class ListCommands;
 class LyricCommands;
 class InstanceHandOff;
@@ -115,7 +116,6 @@ private:
     QString m_commandLine;
     QString m_startFile;
     OptionFile m_options;
-    std::optional<int> m_savedMasterVolume;
 
     // The live settings, loaded from option.ini first thing at start-up.
     std::unique_ptr<settings::SettingsModel> m_settings;
@@ -131,6 +131,7 @@ private:
     std::unique_ptr<playback::SliderValue> m_balance;
     playback::DisplayState m_display;
     std::unique_ptr<platform::MasterVolume> m_mixer;
+    std::unique_ptr<MasterVolumeKeeper> m_masterVolume;
     // Outlives the engine, which plays what it synthesizes.
     std::unique_ptr<platform::MidiSynthesizer> m_midi;
     bool m_midiErrorShown = false;

@@ -1,6 +1,7 @@
 #include "app/exitprocedure.h"
 #include "app/filetypeassociation.h"
 #include "app/instancehandoff.h"
+#include "app/mastervolumekeeper.h"
 #include "app/player.h"
 #include "app/replacelist.h"
 #include "app/savedstate.h"
@@ -8,7 +9,6 @@
 #include "menus/ui/menubuilder.h"
 #include "platform/associations.h"
 #include "platform/files.h"
-#include "platform/mastervolume.h"
 #include "platform/mediatypes.h"
 #include "platform/units.h"
 #include "playback/clocktext.h"
@@ -80,13 +80,14 @@ bool Player::start()
         windowing::setStaysOnTop(*m_videoWindow, true);
 
     m_volume->setMax(65535);
-    m_savedMasterVolume = m_mixer->read();
     // Without a stored volume (a new option.ini) the player starts at the system's own
     // level: a missing key reads "0", which the first Play would make the master volume,
-    // muting every program.
-    int volume = m_savedMasterVolume.value_or(65535);
+    // muting every program. With one, the sound server is not asked before the first Play.
+    int volume = 65535;
     if (m_options.contains(option::Volume))
         m_options.readInt(option::Volume, volume);
+    else
+        volume = m_masterVolume->readAtStart().value_or(65535);
     m_volume->setValue(volume);
     m_balance->setMax(2100);
     m_balance->setValue(1050);

@@ -1,12 +1,6 @@
 #include "platform/mastervolume.h"
 
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-#include <pulse/mainloop-api.h>
-#include <pulse/operation.h>
-#include <pulse/thread-mainloop.h>
-#include <pulse/timeval.h>
-#include <pulse/volume.h>
+#include "platform/pulselibrary.h"
 
 #include <algorithm>
 #include <mutex>
@@ -18,12 +12,21 @@ namespace {
 constexpr int ScaleMax = 65535;
 constexpr std::uint64_t PulseMax = PA_VOLUME_NORM;
 
+// The loaded libpulse and the threaded main loop made with it, once made.
+struct Loop
+{
+    const PulseLibrary *pa = nullptr;
+    pa_threaded_mainloop *loop = nullptr;
+
+    void signal() const { pa->threadedMainloopSignal(loop, 0); }
+};
+
 // One call in flight. It lives on the caller's stack; the loop thread's callbacks fill it
 // in while the caller waits with the loop's lock released, and every operation that
 // points at it is cancelled before the call returns.
 struct Request
 {
-    pa_threaded_mainloop *loop = nullptr;
+    Loop loop;
     std::optional<pa_volume_t> target; // the volume for every channel; none for a read
     std::optional<pa_volume_t> volume; // the loudest channel of the sink, once read
     pa_operation *setOperation = nullptr;
@@ -34,14 +37,14 @@ struct Request
 
 void onContextState(pa_context *, void *userdata)
 {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(userdata), 0);
+    static_cast<const Loop *>(userdata)->signal();
 }
 
 void onTimeOut(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *userdata)
 {
     auto *request = static_cast<Request *>(userdata);
     request->timedOut = true;
-    pa_threaded_mainloop_signal(request->loop, 0);
+    request->loop.signal();
 }
 
 void onVolumeSet(pa_context *, int success, void *userdata)
@@ -49,7 +52,7 @@ void onVolumeSet(pa_context *, int success, void *userdata)
     auto *request = static_cast<Request *>(userdata);
     request->accepted = success != 0;
     request->finished = true;
-    pa_threaded_mainloop_signal(request->loop, 0);
+    request->loop.signal();
 }
 
 // A write reads the sink first: a volume with fewer channels than the sink has would be
@@ -59,29 +62,30 @@ void onVolumeSet(pa_context *, int success, void *userdata)
 void onSinkInfo(pa_context *context, const pa_sink_info *info, int eol, void *userdata)
 {
     auto *request = static_cast<Request *>(userdata);
+    const PulseLibrary &pa = *request->loop.pa;
     if (eol == 0 && info) {
-        request->volume = pa_cvolume_max(&info->volume);
+        request->volume = pa.cvolumeMax(&info->volume);
         if (request->target) {
             pa_cvolume all;
-            pa_cvolume_set(&all, info->volume.channels, *request->target);
-            request->setOperation = pa_context_set_sink_volume_by_index(context, info->index, &all,
-                                                                        onVolumeSet, request);
+            pa.cvolumeSet(&all, info->volume.channels, *request->target);
+            request->setOperation =
+                pa.contextSetSinkVolumeByIndex(context, info->index, &all, onVolumeSet, request);
         }
         return;
     }
     // The end of the answer (eol > 0) or an error such as no default sink (eol < 0).
     if (!request->setOperation)
         request->finished = true;
-    pa_threaded_mainloop_signal(request->loop, 0);
+    request->loop.signal();
 }
 
-void finishOperation(pa_operation *operation)
+void finishOperation(const PulseLibrary &pa, pa_operation *operation)
 {
     if (!operation)
         return;
-    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
-        pa_operation_cancel(operation);
-    pa_operation_unref(operation);
+    if (pa.operationGetState(operation) == PA_OPERATION_RUNNING)
+        pa.operationCancel(operation);
+    pa.operationUnref(operation);
 }
 
 } // namespace
@@ -102,17 +106,38 @@ int fromPulseVolume(std::uint32_t volume)
 struct MasterVolume::Private
 {
     std::mutex mutex; // one call at a time
-    pa_threaded_mainloop *loop = nullptr;
+    Loop loop;        // made by the first call
     pa_context *context = nullptr;
     std::chrono::milliseconds timeout;
     std::chrono::milliseconds holdOff;
     std::chrono::steady_clock::time_point holdOffUntil;
 
+    bool startLoop();
     bool run(Request &request);
     bool connect(Request &request);
     bool exchange(Request &request);
     void disconnect();
 };
+
+// libpulse is loaded by the first call, not by the player's start: a start that never asks
+// the server loads none of it.
+bool MasterVolume::Private::startLoop()
+{
+    if (loop.loop)
+        return true;
+    loop.pa = PulseLibrary::system();
+    if (!loop.pa)
+        return false;
+    loop.loop = loop.pa->threadedMainloopNew();
+    if (!loop.loop)
+        return false;
+    if (loop.pa->threadedMainloopStart(loop.loop) < 0) {
+        loop.pa->threadedMainloopFree(loop.loop);
+        loop.loop = nullptr;
+        return false;
+    }
+    return true;
+}
 
 // The whole call, connecting included, runs under one deadline: a time event on the
 // loop's own clock that wakes the caller.
@@ -121,23 +146,16 @@ bool MasterVolume::Private::run(Request &request)
     const auto now = std::chrono::steady_clock::now();
     if (now < holdOffUntil)
         return false;
-    if (!loop) {
-        loop = pa_threaded_mainloop_new();
-        if (!loop)
-            return false;
-        if (pa_threaded_mainloop_start(loop) < 0) {
-            pa_threaded_mainloop_free(loop);
-            loop = nullptr;
-            return false;
-        }
-    }
+    if (!startLoop())
+        return false;
     request.loop = loop;
+    const PulseLibrary &pa = *loop.pa;
 
-    pa_threaded_mainloop_lock(loop);
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(loop);
+    pa.threadedMainloopLock(loop.loop);
+    pa_mainloop_api *api = pa.threadedMainloopGetApi(loop.loop);
     timeval deadline;
-    pa_gettimeofday(&deadline);
-    pa_timeval_add(&deadline, std::chrono::microseconds(timeout).count());
+    pa.gettimeofday(&deadline);
+    pa.timevalAdd(&deadline, std::chrono::microseconds(timeout).count());
     pa_time_event *timer = api->time_new(api, &deadline, onTimeOut, &request);
 
     const bool done = connect(request) && exchange(request);
@@ -147,48 +165,50 @@ bool MasterVolume::Private::run(Request &request)
     }
 
     api->time_free(timer);
-    pa_threaded_mainloop_unlock(loop);
+    pa.threadedMainloopUnlock(loop.loop);
     return done;
 }
 
 bool MasterVolume::Private::connect(Request &request)
 {
-    if (context && pa_context_get_state(context) == PA_CONTEXT_READY)
+    const PulseLibrary &pa = *loop.pa;
+    if (context && pa.contextGetState(context) == PA_CONTEXT_READY)
         return true;
     disconnect(); // a connection the server dropped since the last call
 
     // No autospawn: asking for the volume must never start a sound server.
-    context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zirbel");
+    context = pa.contextNew(pa.threadedMainloopGetApi(loop.loop), "Zirbel");
     if (!context)
         return false;
-    pa_context_set_state_callback(context, onContextState, loop);
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    pa.contextSetStateCallback(context, onContextState, &loop);
+    if (pa.contextConnect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         disconnect();
         return false;
     }
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context);
+        const pa_context_state_t state = pa.contextGetState(context);
         if (state == PA_CONTEXT_READY)
             return true;
         if (!PA_CONTEXT_IS_GOOD(state) || request.timedOut) {
             disconnect();
             return false;
         }
-        pa_threaded_mainloop_wait(loop);
+        pa.threadedMainloopWait(loop.loop);
     }
 }
 
 bool MasterVolume::Private::exchange(Request &request)
 {
+    const PulseLibrary &pa = *loop.pa;
     pa_operation *info =
-        pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", onSinkInfo, &request);
+        pa.contextGetSinkInfoByName(context, "@DEFAULT_SINK@", onSinkInfo, &request);
     if (!info)
         return false;
     while (!request.finished && !request.timedOut &&
-           PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-        pa_threaded_mainloop_wait(loop);
-    finishOperation(info);
-    finishOperation(request.setOperation);
+           PA_CONTEXT_IS_GOOD(pa.contextGetState(context)))
+        pa.threadedMainloopWait(loop.loop);
+    finishOperation(pa, info);
+    finishOperation(pa, request.setOperation);
     if (!request.finished)
         return false;
     return request.target ? request.accepted : request.volume.has_value();
@@ -198,9 +218,10 @@ void MasterVolume::Private::disconnect()
 {
     if (!context)
         return;
-    pa_context_set_state_callback(context, nullptr, nullptr);
-    pa_context_disconnect(context);
-    pa_context_unref(context);
+    const PulseLibrary &pa = *loop.pa;
+    pa.contextSetStateCallback(context, nullptr, nullptr);
+    pa.contextDisconnect(context);
+    pa.contextUnref(context);
     context = nullptr;
 }
 
@@ -217,13 +238,14 @@ MasterVolume::MasterVolume(std::chrono::milliseconds timeout, std::chrono::milli
 
 MasterVolume::~MasterVolume()
 {
-    if (!m_d->loop)
+    if (!m_d->loop.loop)
         return;
-    pa_threaded_mainloop_lock(m_d->loop);
+    const PulseLibrary &pa = *m_d->loop.pa;
+    pa.threadedMainloopLock(m_d->loop.loop);
     m_d->disconnect();
-    pa_threaded_mainloop_unlock(m_d->loop);
-    pa_threaded_mainloop_stop(m_d->loop);
-    pa_threaded_mainloop_free(m_d->loop);
+    pa.threadedMainloopUnlock(m_d->loop.loop);
+    pa.threadedMainloopStop(m_d->loop.loop);
+    pa.threadedMainloopFree(m_d->loop.loop);
 }
 
 std::optional<int> MasterVolume::read()

@@ -17,7 +17,8 @@ std::uint32_t toPulseVolume(int value);
 int fromPulseVolume(std::uint32_t volume);
 
 // One connection to the sound server, kept open between calls: the volume slider sets the
-// volume many times a second while it is dragged. The connection is made on the first call
+// volume many times a second while it is dragged. libpulse is loaded by the first call (a
+// call fails when it cannot be loaded), and the connection is made on the first call
 // (from the environment as it is then: PULSE_SERVER and the client configuration) and made
 // again on the next call after the server dropped it. Every call returns within Timeout;
 // after a server that did not answer in time, calls fail at once for HoldOff rather than

@@ -6,16 +6,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 
-set(ZIRBEL_LIBFLUIDSYNTH_SONAME libfluidsynth.so.3)
-find_library(ZIRBEL_LIBFLUIDSYNTH_FILE NAMES fluidsynth HINTS ${FLUIDSYNTH_LIBRARY_DIRS} NO_CACHE)
-if(ZIRBEL_LIBFLUIDSYNTH_FILE AND CMAKE_READELF)
-    execute_process(COMMAND ${CMAKE_READELF} --dynamic ${ZIRBEL_LIBFLUIDSYNTH_FILE}
-                    OUTPUT_VARIABLE dynamic ERROR_QUIET)
-    if(dynamic MATCHES "Library soname: \\[([^]]+)\\]")
-        set(ZIRBEL_LIBFLUIDSYNTH_SONAME ${CMAKE_MATCH_1})
-    endif()
-endif()
-message(STATUS "libfluidsynth is loaded at run time as ${ZIRBEL_LIBFLUIDSYNTH_SONAME}")
+zirbel_soname(ZIRBEL_LIBFLUIDSYNTH_SONAME fluidsynth libfluidsynth.so.3 ${FLUIDSYNTH_LIBRARY_DIRS})
 
 zirbel_add_library(zirbel_midi
     midisynth.cpp

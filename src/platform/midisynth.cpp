@@ -1,5 +1,6 @@
 #include "platform/midisynth.h"
 
+#include "platform/dynamiclibrary.h"
 #include "platform/midifile.h"
 
 #include <dlfcn.h>
@@ -61,13 +62,6 @@ struct FluidLibrary
 };
 
 namespace {
-
-template <typename Function>
-bool resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 bool resolveAll(void *library, FluidLibrary &f)
 {

@@ -8,16 +8,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
-set(ZIRBEL_LIBMPV_SONAME libmpv.so.2)
-find_library(ZIRBEL_LIBMPV_FILE NAMES mpv HINTS ${MPV_LIBRARY_DIRS} NO_CACHE)
-if(ZIRBEL_LIBMPV_FILE AND CMAKE_READELF)
-    execute_process(COMMAND ${CMAKE_READELF} --dynamic ${ZIRBEL_LIBMPV_FILE}
-                    OUTPUT_VARIABLE dynamic ERROR_QUIET)
-    if(dynamic MATCHES "Library soname: \\[([^]]+)\\]")
-        set(ZIRBEL_LIBMPV_SONAME ${CMAKE_MATCH_1})
-    endif()
-endif()
-message(STATUS "libmpv is loaded at run time as ${ZIRBEL_LIBMPV_SONAME}")
+zirbel_soname(ZIRBEL_LIBMPV_SONAME mpv libmpv.so.2 ${MPV_LIBRARY_DIRS})
 
 zirbel_add_library(zirbel_mpv
     mpvengine.cpp

@@ -1,16 +1,11 @@
 #include "platform/mpvlibrary.h"
 
+#include "platform/dynamiclibrary.h"
+
 #include <dlfcn.h>
 
 namespace zirbel::platform {
 namespace {
-
-template <typename Function>
-bool resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
 
 bool resolveAll(void *library, MpvLibrary &mpv)
 {

@@ -1,0 +1,71 @@
+#include "platform/pulselibrary.h"
+
+#include "platform/dynamiclibrary.h"
+
+#include <dlfcn.h>
+
+namespace zirbel::platform {
+namespace {
+
+bool resolveAll(void *library, PulseLibrary &pa)
+{
+    return resolve(library, "pa_threaded_mainloop_new", pa.threadedMainloopNew) &&
+           resolve(library, "pa_threaded_mainloop_free", pa.threadedMainloopFree) &&
+           resolve(library, "pa_threaded_mainloop_start", pa.threadedMainloopStart) &&
+           resolve(library, "pa_threaded_mainloop_stop", pa.threadedMainloopStop) &&
+           resolve(library, "pa_threaded_mainloop_lock", pa.threadedMainloopLock) &&
+           resolve(library, "pa_threaded_mainloop_unlock", pa.threadedMainloopUnlock) &&
+           resolve(library, "pa_threaded_mainloop_wait", pa.threadedMainloopWait) &&
+           resolve(library, "pa_threaded_mainloop_signal", pa.threadedMainloopSignal) &&
+           resolve(library, "pa_threaded_mainloop_get_api", pa.threadedMainloopGetApi) &&
+           resolve(library, "pa_context_new", pa.contextNew) &&
+           resolve(library, "pa_context_unref", pa.contextUnref) &&
+           resolve(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
+           resolve(library, "pa_context_connect", pa.contextConnect) &&
+           resolve(library, "pa_context_disconnect", pa.contextDisconnect) &&
+           resolve(library, "pa_context_get_state", pa.contextGetState) &&
+           resolve(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
+           resolve(library, "pa_context_set_sink_volume_by_index",
+                   pa.contextSetSinkVolumeByIndex) &&
+           resolve(library, "pa_operation_get_state", pa.operationGetState) &&
+           resolve(library, "pa_operation_cancel", pa.operationCancel) &&
+           resolve(library, "pa_operation_unref", pa.operationUnref) &&
+           resolve(library, "pa_cvolume_set", pa.cvolumeSet) &&
+           resolve(library, "pa_cvolume_max", pa.cvolumeMax) &&
+           resolve(library, "pa_gettimeofday", pa.gettimeofday) &&
+           resolve(library, "pa_timeval_add", pa.timevalAdd);
+}
+
+} // namespace
+
+QByteArrayList PulseLibrary::systemFiles()
+{
+    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBPULSE_SONAME)};
+    if (files.constFirst() != "libpulse.so")
+        files << QByteArrayLiteral("libpulse.so");
+    return files;
+}
+
+const PulseLibrary *PulseLibrary::load(const QByteArrayList &files)
+{
+    for (const QByteArray &file : files) {
+        // Lazily bound, as Qt loads its plugins: only the functions ever called are looked up.
+        void *library = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!library)
+            continue;
+        auto *pa = new PulseLibrary;
+        if (resolveAll(library, *pa))
+            return pa; // kept with the library, until the process ends
+        delete pa;
+        dlclose(library);
+    }
+    return nullptr;
+}
+
+const PulseLibrary *PulseLibrary::system()
+{
+    static const PulseLibrary *const library = load(systemFiles());
+    return library;
+}
+
+} // namespace zirbel::platform

@@ -2,8 +2,15 @@
 // spaces, brackets; today's types and the old ones; hard links of one small file) and a
 // cover picture and a cue sheet in each folder, against `find` taking the same media types
 // over the same tree, started as a process the way a shell runs it. ZIRBEL_SCAN_TREE names a tree
-// to use instead of the one made here (the peer benchmarks' tree, say).
+// to use instead of the one made here (the peer benchmarks' tree, say). The list costs of the
+// two big starts come after: the folder opened (key x: the scan, the adding, the display list)
+// and the start with a list of the tree's 20,000 media (read, de-duplicated, appended), the
+// list an M3U as other programs write it (#EXTM3U, UTF-8, LF) or the one ZIRBEL_SCAN_LIST names
+// (the peer benchmarks' list20k.m3u, say). Run: build/bench/bench_scan [--benchmark_filter=Open]
 #include "platform/mediatypes.h"
+#include "playlist/addmedia.h"
+#include "playlist/listfile.h"
+#include "playlist/playlistmodel.h"
 #include "playlist/scanfolder.h"
 
 #include <QDir>
@@ -153,6 +160,79 @@ void BM_Find(benchmark::State &state)
     state.counters["find_cpu_ms"] = (childCpuMs() - before) / double(state.iterations());
 }
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Key x on the tree: the scan, the list replaced by its results, the display list rebuilt
+// (what the command does between the folder chooser's answer and the first entry's open).
+void BM_OpenFolder(benchmark::State &state)
+{
+    ScanFlag flag;
+    int listed = 0;
+    for (auto _ : state) {
+        PlaylistModel model;
+        QStringList results;
+        flag.set(ScanFlag::kGoOn);
+        scanFolder(tree().root, QStringLiteral("*"), flag, results);
+        flag.set(ScanFlag::kStop);
+        addMediaFolder(model, results, AddFolder::Open);
+        model.rebuildDisplayList();
+        listed = model.count();
+    }
+    state.counters["entries"] = listed;
+}
+BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The M3U of every media file of the tree, in the scan's order.
+QString treeList()
+{
+    const QByteArray given = qgetenv("ZIRBEL_SCAN_LIST");
+    if (!given.isEmpty())
+        return QString::fromLocal8Bit(given);
+    const QString list = tree().dir.filePath(QStringLiteral("list20k.m3u"));
+    if (!QFile::exists(list)) {
+        ScanFlag flag;
+        flag.set(ScanFlag::kGoOn);
+        QStringList results;
+        scanFolder(tree().root, QStringLiteral("*"), flag, results);
+        QFile out(list);
+        out.open(QIODevice::WriteOnly);
+        out.write("#EXTM3U\n" + results.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+    return list;
+}
+
+// A start with the list: read, appended to the path list and de-duplicated, as start-up
+// fills the list before the window shows.
+void BM_StartWithList(benchmark::State &state)
+{
+    const QString list = treeList();
+    int listed = 0;
+    for (auto _ : state) {
+        PlaylistModel model;
+        QStringList paths;
+        readListFile(list, paths);
+        model.append(paths);
+        model.removeDuplicates();
+        listed = model.count();
+    }
+    state.counters["entries"] = listed;
+}
+BENCHMARK(BM_StartWithList)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The display list of the 20,000 entries rebuilt alone (the playlist window shown).
+void BM_RebuildDisplay20000(benchmark::State &state)
+{
+    PlaylistModel model;
+    QStringList paths;
+    readListFile(treeList(), paths);
+    model.append(paths);
+    for (auto _ : state)
+        model.rebuildDisplayList();
+    state.counters["entries"] = model.count();
+}
+BENCHMARK(BM_RebuildDisplay20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -44,9 +44,10 @@ void writeSavedState(const OptionFile &options, const SavedState &state)
 bool writeLastList(const QString &file, const QStringList &paths)
 {
     QStringList kept;
-    for (const QString &path : paths) {
-        if (!playlist::pathPart(path, 1).isEmpty())
-            kept << path;
+    const QList<bool> taken = playlist::haveNameParts(paths);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (taken[i])
+            kept << paths[i];
     }
     return playlist::writeListFile(file, kept, true);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace zirbel::platform {
@@ -120,6 +122,103 @@ bool isOrdinaryFile(const QString &path)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// A folder is listed for the paths in it when at least this many share it, and given up
+// for stat() when it holds more than kEntriesPerPath entries for each of them: a big
+// folder read whole for a few names costs more than their stat() calls.
+constexpr qsizetype kListedFrom = 8;
+constexpr qsizetype kEntriesPerPath = 32;
+
+// The entries of a folder (its path in bytes, ending in "/") with the types its listing
+// gives (DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN, ...); nothing when it cannot be listed or
+// holds more than limit entries.
+std::optional<QHash<QByteArray, unsigned char>> listedTypes(const QByteArray &folder,
+                                                            qsizetype limit)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.constData()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    QHash<QByteArray, unsigned char> types;
+    while (const dirent *item = ::readdir(dir.get())) {
+        if (types.size() >= limit)
+            return std::nullopt;
+        types.insert(QByteArray(item->d_name), item->d_type);
+    }
+    return types;
+}
+
+// areOrdinaryFiles for the paths at `indices`, all of them in `folder` (ending in "/"),
+// none hidden, none with a wildcard, a NUL or an unreadable name.
+void answerInFolder(QStringView folder, const QList<qsizetype> &indices, const QStringList &paths,
+                    QList<bool> &answers)
+{
+    const auto statEach = [&] {
+        for (const qsizetype i : indices)
+            answers[i] = isOrdinaryPath(paths[i]);
+    };
+    const std::optional<QHash<QByteArray, unsigned char>> types =
+        indices.size() < kListedFrom
+            ? std::nullopt
+            : listedTypes(QFile::encodeName(folder.toString()), indices.size() * kEntriesPerPath);
+    if (!types) {
+        statEach();
+        return;
+    }
+    bool confirmed = false;
+    for (const qsizetype i : indices) {
+        // QFile::encodeName's bytes of the name alone.
+        const QByteArray name = QStringView(paths[i]).sliced(folder.size()).toLocal8Bit();
+        const unsigned char type = types->value(name, DT_UNKNOWN);
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            answers[i] = isOrdinaryPath(paths[i]);
+        } else if (type == DT_REG && !confirmed) {
+            // The first file the listing calls regular is asked with stat() too: a folder
+            // that can be listed but not searched lists files that nothing can open.
+            if (!isOrdinaryPath(paths[i])) {
+                statEach();
+                return;
+            }
+            confirmed = true;
+            answers[i] = true;
+        } else {
+            answers[i] = type == DT_REG;
+        }
+    }
+}
+
+} // namespace
+
+QList<bool> areOrdinaryFiles(const QStringList &paths)
+{
+    QList<bool> answers(paths.size(), false);
+    QHash<QStringView, QList<qsizetype>> byFolder;
+    // A list's entries mostly come folder by folder: the folder of the entry before is
+    // found again without hashing.
+    QStringView lastFolder;
+    QList<qsizetype> *lastIndices = nullptr;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &path = paths[i];
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QStringView name = QStringView(path).sliced(slash + 1);
+        if (slash < 0 || name.isEmpty() || name.startsWith(QLatin1Char('.')) ||
+            name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')) ||
+            path.contains(QChar(0)) || path.contains(QChar::ReplacementCharacter)) {
+            answers[i] = isOrdinaryFile(path);
+            continue;
+        }
+        const QStringView folder = QStringView(path).first(slash + 1);
+        if (!lastIndices || folder != lastFolder) {
+            lastFolder = folder;
+            lastIndices = &byFolder[folder];
+        }
+        lastIndices->append(i);
+    }
+    for (auto folder = byFolder.cbegin(); folder != byFolder.cend(); ++folder)
+        answerInFolder(folder.key(), folder.value(), paths, answers);
+    return answers;
 }
 
 QByteArray fileSystemPath(const QString &path)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The file-system questions the player asks, with the meanings it relies on.
 namespace zirbel::platform {
@@ -16,6 +18,13 @@ QString programFolder();
 // file name are wildcards matched case-blind against the names of its folder, and the
 // path is ordinary when any match is.
 bool isOrdinaryFile(const QString &path);
+
+// isOrdinaryFile's answers for many paths at once, in their order. The paths that share a
+// folder with many others are looked up in one listing of it, the entries with the types
+// it gives, instead of one stat() each; a name the listing does not settle (a link, an
+// entry of unknown type, a name it does not hold as it stands, as on a file system that
+// ignores letter case) is asked as isOrdinaryFile asks it.
+QList<bool> areOrdinaryFiles(const QStringList &paths);
 
 // The bytes of the file-system path that path names. Qt reads a name that is not valid
 // UTF-8 with a replacement character (U+FFFD) for each byte it cannot read, and

@@ -86,9 +86,10 @@ bool readDroppedList(const QString &file, QStringList &paths, int hover)
 {
     QStringList lines;
     const bool complete = readListLines(file, lines);
-    for (const QString &line : std::as_const(lines)) {
-        if (!pathPart(line, 1).isEmpty())
-            insertAtHover(paths, hover, line);
+    const QList<bool> taken = haveNameParts(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (taken[i])
+            insertAtHover(paths, hover, lines[i]);
     }
     return complete;
 }

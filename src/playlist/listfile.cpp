@@ -57,16 +57,17 @@ QStringList textLines(const QByteArray &content, const QString &file)
         text = platform::decodeText(content);
     }
     QStringList lines;
+    const QChar *const chars = text.constData();
+    const qsizetype size = text.size();
     qsizetype start = 0;
-    while (start < text.size()) {
+    while (start < size) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\r') &&
-               text[end] != QLatin1Char('\n'))
+        while (end < size && chars[end] != QLatin1Char('\r') && chars[end] != QLatin1Char('\n'))
             ++end;
-        lines.append(text.sliced(start, end - start));
+        lines.append(QString(chars + start, end - start));
         start = end + 1;
-        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
-            text[end + 1] == QLatin1Char('\n'))
+        if (end + 1 < size && chars[end] == QLatin1Char('\r') &&
+            chars[end + 1] == QLatin1Char('\n'))
             ++start;
     }
     return lines;
@@ -103,14 +104,18 @@ bool readNested(const QString &file, QStringList &target, QStringList &reading)
     if (identity.isEmpty())
         return false;
     reading.append(identity);
-    for (const QString &line : std::as_const(lines)) {
+    // The file system is asked about every entry line at once (a list's entries mostly
+    // share a few folders), then the lines are taken in order, nested lists read in place.
+    const QList<bool> taken = haveNameParts(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         if (platform::isListPath(line)) {
             const QString nested = QFileInfo(untilNul(line)).canonicalFilePath();
             if (!nested.isEmpty() && !reading.contains(nested))
                 readNested(line, target, reading);
             continue;
         }
-        if (!pathPart(line, 1).isEmpty()) {
+        if (taken[i]) {
             QString path = line;
             target.append(path.remove(QChar(0)));
         }
@@ -143,9 +148,10 @@ void removeDuplicates(QStringList &list)
     seen.reserve(list.size());
     qsizetype kept = 0;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (seen.contains(list[i]))
-            continue;
+        const qsizetype before = seen.size();
         seen.insert(list[i]);
+        if (seen.size() == before)
+            continue;
         if (kept != i)
             list[kept] = list[i];
         ++kept;

@@ -14,33 +14,30 @@ QString upToNul(const QString &path)
     return nul < 0 ? path : path.left(nul);
 }
 
-} // namespace
-
-QString pathPart(const QString &path, int kind)
+// The name part of a path by its text alone: the file name without its extension; empty
+// without a folder, when the last "." lies in a folder name ("/my.dir/README") and when it
+// is only ".".
+QStringView namePartOf(QStringView tested)
 {
-    const QString tested = upToNul(path);
-    if (!platform::isOrdinaryFile(tested))
-        return {};
     const qsizetype dot = tested.lastIndexOf(QLatin1Char('.'));
-    if (kind != 1)
-        return dot < 0 ? QString() : tested.mid(dot);
-
     const qsizetype slash = tested.lastIndexOf(QLatin1Char('/'));
-    // No folder, or the last "." in a folder name ("/my.dir/README"): no name part.
     if (slash < 0 || (dot >= 0 && dot < slash))
         return {};
     const qsizetype end = dot < 0 ? tested.size() : dot;
-    const QString name = tested.mid(slash + 1, end - slash - 1);
-    return name == QLatin1String(".") ? QString() : name;
+    const QStringView name = tested.sliced(slash + 1, end - slash - 1);
+    return name == QLatin1String(".") ? QStringView() : name;
 }
 
-QString fileNameOf(const QString &path)
+bool hasWildcard(QStringView name)
 {
-    const QString tested = upToNul(path);
-    if (!platform::isOrdinaryFile(tested))
-        return {};
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+// The file name of a path that names an ordinary file, as the file system reports it.
+QString reportedName(const QString &tested)
+{
     const QString name = tested.mid(tested.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))
+    if (!hasWildcard(name))
         return name;
     const QFileInfo info(tested);
     // A pattern reports the first ordinary file it matches.
@@ -50,6 +47,59 @@ QString fileNameOf(const QString &path)
             return match;
     }
     return {};
+}
+
+} // namespace
+
+QString pathPart(const QString &path, int kind)
+{
+    const QString tested = upToNul(path);
+    if (!platform::isOrdinaryFile(tested))
+        return {};
+    if (kind == 1)
+        return namePartOf(tested).toString();
+    const qsizetype dot = tested.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : tested.mid(dot);
+}
+
+QList<bool> haveNameParts(const QStringList &paths)
+{
+    QList<bool> answers(paths.size(), false);
+    // Only the paths whose text has a name part are asked of the file system.
+    QStringList asked;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QString tested = upToNul(paths[i]);
+        if (namePartOf(tested).isEmpty())
+            continue;
+        asked.append(std::move(tested));
+        at.append(i);
+    }
+    const QList<bool> ordinary = platform::areOrdinaryFiles(asked);
+    for (qsizetype k = 0; k < at.size(); ++k)
+        answers[at[k]] = ordinary[k];
+    return answers;
+}
+
+QString fileNameOf(const QString &path)
+{
+    const QString tested = upToNul(path);
+    return platform::isOrdinaryFile(tested) ? reportedName(tested) : QString();
+}
+
+QStringList fileNamesOf(const QStringList &paths)
+{
+    QStringList tested;
+    tested.reserve(paths.size());
+    for (const QString &path : paths)
+        tested.append(upToNul(path));
+    const QList<bool> ordinary = platform::areOrdinaryFiles(tested);
+    QStringList names(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (ordinary[i])
+            names[i] = reportedName(tested[i]);
+    }
+    return names;
 }
 
 } // namespace zirbel::playlist

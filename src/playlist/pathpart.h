@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zirbel::playlist {
 
@@ -11,8 +13,16 @@ namespace zirbel::playlist {
 // whose last "." lies in a folder name.
 QString pathPart(const QString &path, int kind);
 
+// Whether pathPart(path, 1) is not empty, for many paths at once, in their order: only the
+// paths whose text has a name part are asked of the file system
+// (platform::areOrdinaryFiles).
+QList<bool> haveNameParts(const QStringList &paths);
+
 // The file name as the file system reports it (name and extension), or empty when the
 // path names no ordinary file.
 QString fileNameOf(const QString &path);
+
+// fileNameOf for many paths at once, in their order (platform::areOrdinaryFiles).
+QStringList fileNamesOf(const QStringList &paths);
 
 } // namespace zirbel::playlist

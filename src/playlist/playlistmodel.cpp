@@ -4,8 +4,6 @@
 #include "playlist/pathpart.h"
 
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace zirbel::playlist {
 
@@ -53,44 +51,44 @@ void PlaylistModel::clear()
     emit displayRebuilt();
 }
 
+namespace {
+
+QString numbered(int i, const QString &name)
+{
+    return QString::number(i + 1) + QStringLiteral(". ") + name;
+}
+
+} // namespace
+
 QString PlaylistModel::displayEntry(int i, const QString &path)
 {
-    return QString::number(i + 1) + QStringLiteral(". ") + fileNameOf(path);
+    return numbered(i, fileNameOf(path));
 }
 
 void PlaylistModel::rebuildDisplayList()
 {
-    // Every entry asks the file system whether its file is there, and the answers mostly
-    // wait on the kernel: a long list shares its entries out over the cores.
-    const int n = count();
-    QStringList display(n);
-    QString *out = display.data();
-    const QString *paths = m_paths.constData();
-    const auto fill = [out, paths](int from, int to) {
-        for (int i = from; i < to; ++i)
-            out[i] = displayEntry(i, paths[i]);
-    };
-    constexpr int kEntriesPerThread = 4096;
-    const int threads =
-        std::clamp(n / kEntriesPerThread, 1, std::max(1, int(std::thread::hardware_concurrency())));
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(fill, n * t / threads, n * (t + 1) / threads);
-    fill(0, n / threads);
-    for (std::thread &helper : helpers)
-        helper.join();
+    // The names are asked of the file system all at once: the entries of a long list
+    // mostly share a few folders, each listed once.
+    const QStringList names = fileNamesOf(m_paths);
+    QStringList display;
+    display.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        display.append(numbered(int(i), names[i]));
     m_display = std::move(display);
     emit displayRebuilt();
 }
 
 void PlaylistModel::renumberDisplay(int first, int last)
 {
-    const int step = first <= last ? 1 : -1;
-    for (int k = first;; k += step) {
-        if (k >= 0 && k < int(m_display.size()))
-            m_display[k] = displayEntry(k, path(k));
-        if (k == last)
-            break;
+    const int low = std::clamp(std::min(first, last), 0, int(m_display.size()));
+    const int high = std::clamp(std::max(first, last), -1, int(m_display.size()) - 1);
+    if (low <= high) {
+        QStringList range;
+        for (int k = low; k <= high; ++k)
+            range.append(path(k));
+        const QStringList names = fileNamesOf(range);
+        for (int k = low; k <= high; ++k)
+            m_display[k] = numbered(k, names[k - low]);
     }
     emit displayEntriesChanged(std::min(first, last), std::max(first, last));
 }

@@ -294,6 +294,27 @@ TEST_F(PlaylistFiles, ModelKeepsDisplayEntriesNumberedAndStopsAtTheEntryLimit)
     EXPECT_EQ(model.currentIndex(), 0);
 }
 
+// A folder that many entries share is read once for all of them: each entry still shows the
+// name the file system reports for it alone.
+TEST_F(PlaylistFiles, DisplayEntriesOfAFolderReadOnceAreThoseOfEachEntry)
+{
+    PlaylistModel model;
+    model.append({at("song.mp3"), at("s?ng.mp3"), at("*.wma"), at("gone.mp3"), at("folder.mp3"),
+                  at(".mp3"), at("README"), at("a.b.mp3"), at("SONG.mp3"),
+                  at("song.mp3") + QChar(0) + QStringLiteral("junk"), at("my.dir/README")});
+    const QStringList expected = {QStringLiteral("1. song.mp3"),  QStringLiteral("2. song.mp3"),
+                                  QStringLiteral("3. 歌 曲.wma"), QStringLiteral("4. "),
+                                  QStringLiteral("5. "),          QStringLiteral("6. "),
+                                  QStringLiteral("7. README"),    QStringLiteral("8. a.b.mp3"),
+                                  QStringLiteral("9. "),          QStringLiteral("10. song.mp3"),
+                                  QStringLiteral("11. README")};
+    model.rebuildDisplayList();
+    EXPECT_EQ(model.display(), expected);
+    model.moveEntry(10, 0);
+    model.moveEntry(0, 10);
+    EXPECT_EQ(model.display(), expected);
+}
+
 TEST(removeByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)
 {
     const QStringList paths = {QStringLiteral("/m/1.mp3"), QStringLiteral("/m/2.mp3"),

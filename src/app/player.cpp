@@ -62,8 +62,15 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace zirbel {
+namespace {
+
+// How long after a media dialog opens libmpv starts loading.
+constexpr int kEngineLoadDelayMs = 300;
+
+} // namespace
 
 Player::Player(platform::FileLocations files, QString commandLine)
     : m_files(std::move(files))
@@ -163,7 +170,12 @@ Player::Player(platform::FileLocations files, QString commandLine)
     m_scanFlag = std::make_unique<playlist::ScanFlag>();
     m_addMedia = std::make_unique<playlist::AddMediaCommands>(playlist::AddMediaCommands::Needs{
         *m_playlist, [playback = m_playback.get()](int i) { playback->playItem(i); },
-        [video = m_videoWindow.get()]() -> QFileDialog & { return *video->fileDialog(); },
+        [video = m_videoWindow.get(), engine = m_engine.get()]() -> QFileDialog & {
+            // Media are about to be chosen: libmpv loads while the user looks, once the
+            // dialog stands (its own loads would wait for libmpv's).
+            QTimer::singleShot(kEngineLoadDelayMs, engine, &platform::MpvEngine::loadLibrary);
+            return *video->fileDialog();
+        },
         *m_mainWindow, *m_stacking, *m_scanFlag,
         [this] {
             if (m_playlistWindow)

@@ -8,11 +8,11 @@
 
 namespace zirbel {
 
-void restorePosition(const OptionFile &options, bool hasStartFile, bool resumeChecked,
+bool restorePosition(const OptionFile &options, bool hasStartFile, bool resumeChecked,
                      playlist::PlaylistModel &playlist, playback::SliderValue &seek)
 {
     if (playlist.isEmpty())
-        return;
+        return false;
     int index = 0;
     int time = 0;
     const bool read =
@@ -22,11 +22,13 @@ void restorePosition(const OptionFile &options, bool hasStartFile, bool resumeCh
         playlist.setCurrentIndex(index);
         seek.setValue(time);
         int max = seek.max();
-        if (options.readInt(option::HistoryMax, max))
-            seek.setMax(max);
-        return;
+        if (!options.readInt(option::HistoryMax, max))
+            return false;
+        seek.setMax(max);
+        return max > 0;
     }
     playlist.setCurrentIndex(0);
+    return false;
 }
 
 void writeSavedState(const OptionFile &options, const SavedState &state)

@@ -31,8 +31,9 @@ struct SavedState
 
 // The restore of the playback position: only with a non-empty playlist, no start file,
 // resume at start checked, a saved index inside the list and a time that is not negative;
-// otherwise the first entry from its beginning.
-void restorePosition(const OptionFile &options, bool hasStartFile, bool resumeChecked,
+// otherwise the first entry from its beginning. True when the saved entry came back with a
+// length, which the window may show before the medium has opened.
+bool restorePosition(const OptionFile &options, bool hasStartFile, bool resumeChecked,
                      playlist::PlaylistModel &playlist, playback::SliderValue &seek);
 
 // Writes the saved state keys, in their order.

@@ -10,8 +10,11 @@
 #include "platform/associations.h"
 #include "platform/files.h"
 #include "platform/mediatypes.h"
+#include "platform/mpvengine.h"
 #include "platform/units.h"
 #include "playback/clocktext.h"
+#include "playback/displays.h"
+#include "playback/displaystate.h"
 #include "playback/playback.h"
 #include "playback/slidervalue.h"
 #include "playback/ui/videowindow.h"
@@ -97,8 +100,8 @@ bool Player::start()
 
     fillPlaylist();
     m_playlist->removeDuplicates();
-    restorePosition(m_options, !m_startFile.isEmpty(), settings.savePositionAtExit(), *m_playlist,
-                    *m_seek);
+    const bool savedEntryShown = restorePosition(
+        m_options, !m_startFile.isEmpty(), settings.savePositionAtExit(), *m_playlist, *m_seek);
 
     m_options.readInt(option::TimeMode, m_display.timeMode);
     main.setLabelText(0, m_display.timeMode == 0
@@ -142,19 +145,31 @@ bool Player::start()
     if (settings.registerTypesAtStart())
         registerTypes(registeredTypes(m_options).isEmpty() ? 0 : 1);
 
-    startPlayback();
-    // The start file opens in an event loop of its own: a session's end that came before or
-    // during the open has already run the exit procedure, whose request to end the event
-    // loop is lost when the main one has not started yet. The process ends here instead.
-    if (m_exit->ran())
-        return false;
+    // The window shows before the medium opens, which waits for libmpv: the saved entry's
+    // title and time come from the list and the saved state, as the open will show them
+    // (its length replaced by the medium's own when the open answers).
+    if (savedEntryShown)
+        m_display.setTitle(m_playlist->currentPath(), m_seek->max());
+    else if (!m_playlist->isEmpty())
+        m_display.setOpeningTitle(m_playlist->currentPath());
+    m_displays->showTitle();
     for (QWidget *slider : main.sliders)
         slider->setVisible(true);
     main.show();
     // The desktop's media controls find the player once it stands; without a session bus
     // it runs without them.
     m_mpris->start();
-    return true;
+
+    // libmpv loads meanwhile on a thread of its own, so that the open waits for it as little as
+    // possible. Not sooner: while that thread loads it, the dynamic loader keeps every other
+    // load, a thread's first destructor and the session bus's start on this one waiting.
+    if (!m_playlist->isEmpty())
+        m_engine->loadLibrary();
+    startPlayback();
+    // The start file opens in an event loop of its own: a session's end that came before or
+    // during the open has already run the exit procedure, whose request to end the event
+    // loop is lost when the main one has not started yet. The process ends here instead.
+    return !m_exit->ran();
 }
 
 void Player::registerTypes(int flag)

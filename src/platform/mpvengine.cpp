@@ -286,6 +286,12 @@ MpvEngine::MpvEngine(const QByteArrayList &libraryFiles, QObject *parent)
 
 MpvEngine::~MpvEngine()
 {
+    if (m_libraryThread) {
+        // A dlopen cannot be cut short; it waits for nothing outside the process.
+        m_libraryThread->wait();
+        delete m_libraryThread;
+        m_libraryThread = nullptr;
+    }
     if (m_startThread) {
         // mpv_create and mpv_initialize wait for nothing outside the process.
         m_startThread->wait();
@@ -302,13 +308,34 @@ MpvEngine::~MpvEngine()
 
 // --- mpv ------------------------------------------------------------------------------------
 
-const MpvLibrary *MpvEngine::library()
+void MpvEngine::loadLibrary()
 {
-    if (!m_libraryTried) {
+    if (m_libraryTried || m_libraryThread)
+        return;
+    auto loaded = std::make_shared<std::unique_ptr<const MpvLibrary>>();
+    m_libraryThread =
+        QThread::create([loaded, files = m_libraryFiles] { *loaded = MpvLibrary::load(files); });
+    QThread *thread = m_libraryThread;
+    connect(thread, &QThread::finished, this, [this, loaded, thread] {
+        if (thread != m_libraryThread)
+            return;
+        m_libraryThread = nullptr;
+        thread->deleteLater();
         m_libraryTried = true;
-        m_library = MpvLibrary::load(m_libraryFiles);
-    }
-    return m_library.get();
+        m_library = std::move(*loaded);
+        libraryLoaded();
+    });
+    thread->start();
+}
+
+void MpvEngine::libraryLoaded()
+{
+    if (m_opening != Opening::Waiting)
+        return;
+    if (!m_library)
+        finishOpening(Opening::Failed, OpenFailure::NoEngine);
+    else if (!m_core && !m_starting)
+        startCore();
 }
 
 void MpvEngine::startCore()
@@ -841,7 +868,7 @@ bool MpvEngine::open(const QString &path)
     m_loadSynthesized = !audioCd && m_synthesizer && m_synthesizer->handles(path);
     if (m_loadSynthesized)
         m_loadTarget = QByteArray(kSynthProtocol) + "://medium";
-    if (!library())
+    if (m_libraryTried && !m_library)
         return fail(OpenFailure::NoEngine);
     m_audioCd = audioCd;
     m_left = m_right = 1000;
@@ -852,7 +879,9 @@ bool MpvEngine::open(const QString &path)
         m_coreReplaced = !m_core->ended && !m_windowsLost;
         retireCore();
     }
-    if (m_core)
+    if (!m_library)
+        loadLibrary(); // the core starts once it has loaded
+    else if (m_core)
         sendLoad();
     else if (!m_starting)
         startCore();

@@ -66,8 +66,9 @@ class Synthesizer;
 // synthesized WAV stream through a stream protocol of its own, and from there on they play,
 // pause, seek and take the balance like any audio file.
 //
-// The engine, its X connection and libmpv itself start on first use; nothing happens at
-// construction. Without libmpv every open fails.
+// The engine, its X connection and libmpv itself start on first use (libmpv also when
+// loadLibrary() asks for it earlier); nothing happens at construction. Without libmpv every
+// open fails.
 //
 // When the sound server goes away while a medium plays, mpv falls back to its null output and
 // the medium plays on by the clock, silent. The engine then asks mpv every few seconds, while
@@ -98,6 +99,11 @@ public:
     // How long an open waits for its medium to load (10 s unless set).
     void setOpenTimeout(int ms) { m_openTimeoutMs = ms; }
     OpenFailure openFailure() const { return m_openFailure; }
+
+    // Starts loading libmpv on a thread of its own, when a medium is about to be asked for:
+    // its more than 200 libraries take a core about a tenth of a second, which neither the
+    // windows nor the open should wait for. open() starts it when nothing did.
+    void loadLibrary();
 
     bool open(const QString &path) override;
     void close() override;
@@ -149,8 +155,8 @@ private:
     void handlePreloaded(quint64 hook);
     void finishOpening(Opening result, OpenFailure failure = OpenFailure::None);
     bool fail(OpenFailure failure);
-    // libmpv, loaded on the first call; null when it cannot be.
-    const MpvLibrary *library();
+    // The open that waits goes on once libmpv has loaded, or fails when it could not.
+    void libraryLoaded();
     // Starts a new core on a thread of its own; coreStarted() takes it on this thread.
     void startCore();
     void coreStarted(const std::shared_ptr<Core> &core);
@@ -199,6 +205,7 @@ private:
 
     QByteArrayList m_libraryFiles;
     bool m_libraryTried = false;
+    QThread *m_libraryThread = nullptr;
     // Shared with every core: a core left behind still calls into it after the engine's end.
     std::shared_ptr<const MpvLibrary> m_library;
     std::shared_ptr<Core> m_core;

@@ -31,7 +31,9 @@ void show(QAction *item, bool on)
 Displays::Displays(Needs needs, QObject *parent)
     : QObject(parent)
     , m_needs(std::move(needs))
-{}
+{
+    connect(&m_needs.playback, &Playback::titleChanged, this, &Displays::showTitle);
+}
 
 void Displays::tick()
 {
@@ -58,26 +60,39 @@ void Displays::tick()
         return;
     }
 
-    if (!display.scrollText.isEmpty() && !display.fullScrollText.isEmpty()) {
-        QString windowText;
-        if (m_needs.scrollTitle && m_needs.scrollTitle()) {
-            if (display.scrollText.size() < display.fullScrollText.size() / 2)
-                display.scrollText = display.fullScrollText;
-            else
-                display.scrollText.remove(0, 1);
-            windowText = display.scrollText.left(30);
-        } else {
-            windowText = playlist::pathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
-                         clockText(m_needs.seek.max());
-        }
-        view.setMainWindowText(windowText);
-        if (!display.sliderFeedback)
-            view.setLabelText(1, windowText);
-        view.setLabelToolTip(1, list.currentPath());
-        view.setVideoWindowText(list.currentPath());
+    // A title scrolls once it holds its medium's length.
+    if (display.titleHasLength && !display.scrollText.isEmpty() &&
+        !display.fullScrollText.isEmpty() && m_needs.scrollTitle && m_needs.scrollTitle()) {
+        if (display.scrollText.size() < display.fullScrollText.size() / 2)
+            display.scrollText = display.fullScrollText;
+        else
+            display.scrollText.remove(0, 1);
     }
+    showTitle();
 
     view.setLabelText(2, QStringLiteral("%1 / %2").arg(list.currentIndex() + 1).arg(list.count()));
+}
+
+void Displays::showTitle()
+{
+    const playlist::PlaylistModel &list = m_needs.playlist;
+    PlaybackView &view = m_needs.view;
+    const DisplayState &display = m_needs.display;
+    if (list.isEmpty() || display.scrollText.isEmpty() || display.fullScrollText.isEmpty())
+        return;
+    QString windowText;
+    if (m_needs.scrollTitle && m_needs.scrollTitle())
+        windowText = display.scrollText.left(30);
+    else if (!display.titleHasLength)
+        windowText = display.fullScrollText;
+    else
+        windowText = playlist::pathPart(list.currentPath(), 1) + QStringLiteral(" * ") +
+                     clockText(m_needs.seek.max());
+    view.setMainWindowText(windowText);
+    if (!display.sliderFeedback)
+        view.setLabelText(1, windowText);
+    view.setLabelToolTip(1, list.currentPath());
+    view.setVideoWindowText(list.currentPath());
 }
 
 void Displays::applyEmptyState()

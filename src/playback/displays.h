@@ -43,6 +43,10 @@ public:
 
     // One tick of the refresh timer.
     void tick();
+    // Shows the current entry's title in the main window, its label and the video window's
+    // name as the tick does, without scrolling it on: a new title shows at once rather than
+    // at the next tick. Nothing while there is no title or no entry.
+    void showTitle();
     // A click on label `label` of the main window (only the time label reacts).
     void labelClicked(int label);
     // The empty state of a player without a playlist; applying it again changes nothing.

@@ -105,6 +105,10 @@ Playback::Outcome Playback::openAndStart()
     send(QStringLiteral("close Movie"));
     // Paths are never shortened here: the channel takes any path whole.
     const QString path = list.currentPath();
+    // The entry's name shows while it opens, which may take a moment (the first open loads
+    // libmpv).
+    m_needs.display.setOpeningTitle(path);
+    emit titleChanged();
     send(QStringLiteral("open ") + path + QStringLiteral(" alias Movie"));
     send(QStringLiteral("window Movie handle ") + QString::number(view.pictureHandle()));
     send(QStringLiteral("put Movie destination") + view.destinationSuffix());
@@ -154,17 +158,12 @@ Playback::Outcome Playback::openAndStart()
     }
     const qint64 lengthMs = numericValue(length);
 
-    const QString item =
-        playlist::pathPart(path, 1) + QStringLiteral(" (") + clockText(lengthMs) + QLatin1Char(')');
-    QStringList copies;
-    for (int i = 0; i < 5; ++i)
-        copies << item;
-    m_needs.display.fullScrollText = copies.join(QStringLiteral("  ***  "));
-    m_needs.display.scrollText = m_needs.display.fullScrollText;
+    m_needs.display.setTitle(path, lengthMs);
 
     view.setButton(1, true, cellOf(1, true));
     m_needs.seek.setMin(0);
     m_needs.seek.setMax(int(lengthMs));
+    emit titleChanged();
     m_needs.positionTimer.start();
     send(QStringLiteral("play Movie from %1 to %2")
              .arg(m_trackOffset + m_needs.seek.value())

@@ -102,6 +102,8 @@ signals:
     void transportChanged();
     // The position jumped (jumpTo).
     void jumped();
+    // Play named the entry it opens, and again with its length once it opened.
+    void titleChanged();
 
 private:
     enum class Outcome { Played, TryNext, Reset };

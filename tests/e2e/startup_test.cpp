@@ -79,6 +79,71 @@ TEST(Startup, EndsOnSigtermThatComesWhileTheStartFileOpens)
     EXPECT_TRUE(readFile(folder.file(QStringLiteral("list.m3u"))).contains(file.toUtf8()));
 }
 
+// Whether the process has libmpv mapped: its load has ended.
+bool mapsLibmpv(qint64 pid)
+{
+    return readFile(QStringLiteral("/proc/%1/maps").arg(pid)).contains("libmpv");
+}
+
+// The band of the Graphite main window that holds the title, time and count labels and
+// nothing else (the buttons sit above it, the sliders below).
+QImage labelBand(const QImage &mainWindow)
+{
+    return mainWindow.copy(0, 28, mainWindow.width(), 40);
+}
+
+// The window shows before the saved medium has opened, while libmpv still loads: its first
+// frame already shows the saved entry's title and time and the count, as the open leaves
+// them, never the empty player's texts or a length of its own making.
+TEST(Startup, TheFirstFrameOfASavedListShowsTheSavedTitleAndTime)
+{
+    ProgramFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir media;
+    const QString song = media.filePath(QStringLiteral("first frame.mp3"));
+    ASSERT_TRUE(makeTone(song, 60));
+    // The last list, resumed 12 s into its one minute and opened paused; the time shown as
+    // what remains; the title not scrolled.
+    ASSERT_TRUE(folder.writeOptions("[check]\r\nCheck4=0\r\nCheck5=1\r\nCheck6=0\r\nCheck8=1\r\n"
+                                    "[history]\r\nlistnow=0\r\ntime=12000\r\nmax=60000\r\n"
+                                    "[label1]\r\nlabel1=1\r\n[volume]\r\nbar2=65535\r\n"));
+    ASSERT_TRUE(writeFile(folder.file(QStringLiteral("list.m3u")), song.toUtf8() + "\r\n"));
+    PlayerProcess player(folder);
+    player.delayMpvLoad(5000);
+    ASSERT_TRUE(player.start());
+    const auto window = player.waitForWindow();
+    ASSERT_TRUE(window.has_value()) << player.errorOutput().constData();
+    EXPECT_EQ(windowName(*window), QStringLiteral("first frame * 01:00"));
+
+    // The first frame: the picture once it stands still, libmpv still loading.
+    QImage first;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = windowImage(*window);
+        const bool still = !now.isNull() && now == first;
+        first = now;
+        return still;
+    }));
+    ASSERT_FALSE(mapsLibmpv(player.pid())) << "the frame was taken after the open";
+    keepScreenshot(first, QStringLiteral("first-frame-before-open"));
+
+    // Once open and paused the time label blinks; shown, the texts are those of the first frame.
+    ASSERT_TRUE(waitUntil([&] { return mapsLibmpv(player.pid()); }, 15000));
+    bool blinked = false;
+    QImage shown;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shown = windowImage(*window);
+            if (labelBand(shown) != labelBand(first))
+                blinked = true;
+            return blinked && labelBand(shown) == labelBand(first);
+        },
+        15000))
+        << "the texts after the open differ from the first frame's";
+    keepScreenshot(shown, QStringLiteral("first-frame-after-open"));
+    EXPECT_EQ(windowName(*window), QStringLiteral("first frame * 01:00"));
+    EXPECT_TRUE(player.terminate());
+}
+
 TEST(Startup, AppliesTheSettingsFileAndKeepsWhatTheUserWrote)
 {
     ProgramFolder folder;

@@ -575,6 +575,35 @@ TEST_F(PlaybackTest, TheRefreshTickShowsTitlesAndCountAndBlinksWhilePaused)
     EXPECT_TRUE(m_view.labelVisible[0]);
 }
 
+// The title shows as soon as Play names an entry, before its open has answered (the first
+// open loads libmpv): the entry's name alone, or a saved entry's title with its saved length;
+// the medium's own length replaces it at once when the open answers, without waiting for a tick.
+TEST_F(PlaybackTest, WhileAnEntryOpensItsTitleShowsAndTheLengthFollowsAtOnce)
+{
+    const QString song = file("abc.mp3");
+    m_list.append({song});
+    m_length = 65000;
+    QStringList titles;
+    QObject::connect(m_playback, &Playback::titleChanged, [&] { titles << m_view.mainText; });
+
+    m_playback->play();
+    EXPECT_EQ(titles, (QStringList{S("abc"), S("abc * 01:05")}));
+
+    // A saved entry: its title from the saved state stands until the open answers.
+    titles.clear();
+    m_display.setTitle(song, 60000);
+    m_seek.setMax(60000);
+    m_playback->play();
+    EXPECT_EQ(titles, (QStringList{S("abc * 01:00"), S("abc * 01:05")}));
+
+    // A name without its length does not scroll.
+    m_scrollTitle = true;
+    m_display.setOpeningTitle(file("b.mp3"));
+    for (int i = 0; i < 3; ++i)
+        m_displays->tick();
+    EXPECT_EQ(m_view.mainText, S("b"));
+}
+
 TEST_F(PlaybackTest, AnEmptyPlaylistPutsEveryDisplayAndControlIntoTheEmptyState)
 {
     m_list.append({file("a.mp3")});

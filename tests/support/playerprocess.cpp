@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,14 @@ PlayerProcess::~PlayerProcess()
     const QByteArray output = errorOutput();
     if (holdsSanitizerReport(output))
         ADD_FAILURE() << "the player's sanitizer report:\n" << output.constData();
+}
+
+void PlayerProcess::delayMpvLoad(int ms)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZIRBEL_SLOWMPVLOAD));
+    environment.insert(QStringLiteral("ZIRBEL_TEST_MPV_LOAD_DELAY_MS"), QString::number(ms));
+    m_process.setProcessEnvironment(environment);
 }
 
 bool PlayerProcess::start()

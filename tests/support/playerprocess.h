@@ -20,6 +20,10 @@ public:
     explicit PlayerProcess(QString executable, QStringList arguments = {});
     ~PlayerProcess();
 
+    // Before start(): the player's load of libmpv waits `ms` before it begins, so that a test
+    // sees the player as it is while the load runs.
+    void delayMpvLoad(int ms);
+
     bool start();
     qint64 pid() const { return m_process.processId(); }
     // Whether the player still runs (a window it never showed is no window it hid).

@@ -15,8 +15,8 @@
 # QMMP_PL_RUNS (1: Qmmp reads every file's tags before it is idle, minutes on a busy machine),
 # PEERBENCH_WORK (a work folder to reuse media, tree and templates). The peers are installed
 # with apt-get by lib.sh. Raw figures are left in $PEERBENCH_WORK/results/.
-# STARTS_ONLY=1 runs only the starts of Zirbel and the bare window (no peer installed) and
-# prints their figures; ZIRBEL_OTHER=FOLDER adds the program folder of another build as
+# STARTS_ONLY=1 runs only the starts of Zirbel (empty and with the saved list) and the bare
+# window (no peer installed) and prints their figures; ZIRBEL_OTHER=FOLDER adds the program folder of another build as
 # "zirbel-other", started in the same rounds, to compare two builds on a noisy machine.
 # PLAYING_ONLY=1 runs only Zirbel's playing CPU and its Play and launch to the first sound
 # (no peer installed), with ZIRBEL_OTHER in the same rounds, and prints their figures.
@@ -54,7 +54,7 @@ make_tree
 
 # ---------- Zirbel's program folders ----------------------------------------------------
 # empty: the option.ini a build lays beside the program (full volume, the list kept) and no
-# list; list: the saved list holds the 60 s MP3, which start-up opens and pauses before the
+# list; list: the saved list holds the 60 s MP3, which start-up opens and pauses once the
 # window shows. Both are then started and quit once (settle_folder below).
 ZB=$WORK/zirbel
 rm -rf "$ZB"
@@ -341,8 +341,8 @@ LAUNCH_SOUND_IDS=(zirbel aud-skins qmmp mpv-engine)
 PL_IDS=(zirbel aud-skins qmmp)
 if [ "$STARTS_ONLY" = 1 ]; then
     SOUND_RUNS=0 PLAY_RUNS=0 PL_RUNS=0
-    START_IDS=(zirbel bare)
-    [ -n "$ZIRBEL_OTHER" ] && START_IDS=(zirbel zirbel-other bare)
+    START_IDS=(zirbel zirbel-list bare)
+    [ -n "$ZIRBEL_OTHER" ] && START_IDS=(zirbel zirbel-list zirbel-other zirbel-other-list bare)
 elif [ "$PLAYING_ONLY" = 1 ]; then
     RUNS=0 PL_RUNS=0
     START_IDS=()
@@ -491,6 +491,6 @@ best_dir=$(best "$(med "$S/pl-dir-aud-skins.txt" 1)")
     echo "| 20,000-file folder: to idle, ms | n/a (plays on through the 1 s files) | | $(cell "$S/pl-dir-aud-skins.txt" 2) | $(cell "$S/pl-dir-qmmp.txt" 2) | | | |"
     echo "| RSS with the 20,000 entries, MiB | $(cell "$S/pl-m3u-zirbel.txt" 3 1024) | | $(cell "$S/pl-m3u-aud-skins.txt" 3 1024) | $(cell "$S/pl-m3u-qmmp.txt" 3 1024) | | | |"
     echo
-    echo "Zirbel's folder times count from the Return that takes the folder in its chooser (key x) to the first entry playing; the peers' count from their launch with the folder."
+    echo "Zirbel's folder times count from the Return that takes the folder in its chooser (key x) to the first entry's name in the window name (the list in place, its first entry opening); the peers' count from their launch with the folder."
 } | tee "$OUTMD"
 log "table: $OUTMD; raw figures: $OUT/"

@@ -4,6 +4,7 @@
 #include "playlist/pathpart.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace zirbel::playlist {
 
@@ -53,9 +54,15 @@ void PlaylistModel::clear()
 
 namespace {
 
+// The number i+1, ". " and the name, made in one allocation: a long list makes many.
 QString numbered(int i, const QString &name)
 {
-    return QString::number(i + 1) + QStringLiteral(". ") + name;
+    char digits[12];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, i + 1).ptr;
+    QString entry;
+    entry.reserve(qsizetype(end - digits) + 2 + name.size());
+    entry.append(QLatin1String(digits, end)).append(QLatin1String(". ")).append(name);
+    return entry;
 }
 
 } // namespace

@@ -20,11 +20,13 @@ void appendPathOrList(const QString &path, QStringList &paths)
         paths.append(path);
 }
 
-// The new path list, without duplicates and cut at the entry limit.
-void store(PlaylistModel &playlist, QStringList paths)
+// The new path list, without duplicates and cut at the entry limit. The entries from
+// checkedFrom on were found to be ordinary files on their way in (see
+// PlaylistModel::setPaths); de-duplication only moves them towards the start.
+void store(PlaylistModel &playlist, QStringList paths, int checkedFrom = -1)
 {
     removeDuplicates(paths);
-    playlist.setPaths(std::move(paths));
+    playlist.setPaths(std::move(paths), checkedFrom);
 }
 
 } // namespace
@@ -52,7 +54,8 @@ AddOutcome addMediaFolder(PlaylistModel &playlist, const QStringList &found, Add
     QStringList paths = mode == AddFolder::Open ? QStringList() : playlist.paths();
     for (const QString &path : found)
         appendPathOrList(path, paths);
-    store(playlist, std::move(paths));
+    // The scan takes ordinary files only, and a list read in its place gives only those.
+    store(playlist, std::move(paths), mode == AddFolder::Open ? 0 : oldCount);
     return {true, mode == AddFolder::Open || oldCount == 0 ? 0 : -1};
 }
 
@@ -70,7 +73,8 @@ AddOutcome dropOnPlayer(PlaylistModel &playlist, const std::optional<QStringList
                 appendPathOrList(path, paths);
         }
     }
-    store(playlist, std::move(paths));
+    // Dropped files were taken only as ordinary files, as the scan and the lists take them.
+    store(playlist, std::move(paths), dropped ? 0 : -1);
     return {true, 0};
 }
 

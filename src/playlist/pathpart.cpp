@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zirbel::playlist {
 namespace {
 
@@ -87,13 +89,15 @@ QString fileNameOf(const QString &path)
     return platform::isOrdinaryFile(tested) ? reportedName(tested) : QString();
 }
 
-QStringList fileNamesOf(const QStringList &paths)
+QStringList fileNamesOf(const QStringList &paths, qsizetype checkedFrom)
 {
+    const qsizetype asked = checkedFrom < 0 ? paths.size() : std::min(checkedFrom, paths.size());
     QStringList tested;
     tested.reserve(paths.size());
     for (const QString &path : paths)
         tested.append(upToNul(path));
-    const QList<bool> ordinary = platform::areOrdinaryFiles(tested);
+    QList<bool> ordinary = platform::areOrdinaryFiles(tested.first(asked));
+    ordinary.resize(paths.size(), true);
     QStringList names(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (ordinary[i])

@@ -22,7 +22,9 @@ QList<bool> haveNameParts(const QStringList &paths);
 // path names no ordinary file.
 QString fileNameOf(const QString &path);
 
-// fileNameOf for many paths at once, in their order (platform::areOrdinaryFiles).
-QStringList fileNamesOf(const QStringList &paths);
+// fileNameOf for many paths at once, in their order (platform::areOrdinaryFiles). The paths
+// from checkedFrom on are known to name ordinary files (found so a moment ago) and are not
+// asked again.
+QStringList fileNamesOf(const QStringList &paths, qsizetype checkedFrom = -1);
 
 } // namespace zirbel::playlist

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace zirbel::playlist {
 
@@ -16,30 +17,35 @@ int PlaylistModel::append(const QStringList &paths)
 {
     const int room = kMaxEntries - count();
     const int taken = std::clamp(int(paths.size()), 0, std::max(room, 0));
+    edited();
     m_paths.append(paths.first(taken));
     return taken;
 }
 
-void PlaylistModel::setPaths(QStringList paths)
+void PlaylistModel::setPaths(QStringList paths, int checkedFrom)
 {
     if (paths.size() > kMaxEntries)
         paths.resize(kMaxEntries);
     m_paths = std::move(paths);
+    m_checkedFrom = checkedFrom;
 }
 
 void PlaylistModel::removeDuplicates()
 {
+    edited();
     playlist::removeDuplicates(m_paths);
 }
 
 void PlaylistModel::setPath(int i, const QString &path)
 {
+    edited();
     if (i >= 0 && i < count())
         m_paths[i] = path;
 }
 
 void PlaylistModel::removeAt(int i)
 {
+    edited();
     if (i >= 0 && i < count())
         m_paths.removeAt(i);
 }
@@ -47,6 +53,7 @@ void PlaylistModel::removeAt(int i)
 void PlaylistModel::clear()
 {
     m_current = 0;
+    edited();
     m_paths.clear();
     m_display.clear();
     emit displayRebuilt();
@@ -74,9 +81,9 @@ QString PlaylistModel::displayEntry(int i, const QString &path)
 
 void PlaylistModel::rebuildDisplayList()
 {
-    // The names are asked of the file system all at once: the entries of a long list
-    // mostly share a few folders, each listed once.
-    const QStringList names = fileNamesOf(m_paths);
+    // The names are asked of the file system all at once (the entries of a long list
+    // mostly share a few folders, each listed once), but for those just found.
+    const QStringList names = fileNamesOf(m_paths, std::exchange(m_checkedFrom, -1));
     QStringList display;
     display.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -112,6 +119,7 @@ void PlaylistModel::moveEntry(int from, int to)
 {
     if (from < 0 || to < 0 || from >= count() || to >= count() || from == to)
         return;
+    edited();
     m_paths.move(from, to);
     if (from < int(m_display.size()) && to < int(m_display.size())) {
         m_display.move(from, to);

@@ -30,8 +30,11 @@ public:
 
     // Appends paths up to the entry limit; returns how many were taken.
     int append(const QStringList &paths);
-    // Replaces the path list (cut at the entry limit); the display list is not touched.
-    void setPaths(QStringList paths);
+    // Replaces the path list (cut at the entry limit); the display list is not touched. The
+    // entries from checkedFrom on were just found to be ordinary files (by the scan or the
+    // list reader that gave them): the next rebuild of the display list shows them by name
+    // without asking the file system again, unless the path list changes before it.
+    void setPaths(QStringList paths, int checkedFrom = -1);
     void removeDuplicates();
     // Sets path i; the display list is not touched.
     void setPath(int i, const QString &path);
@@ -62,7 +65,13 @@ signals:
     void displayEntryMoved(int from, int to);
 
 private:
+    // Every edit of the path list forgets what setPaths was told.
+    void edited() { m_checkedFrom = -1; }
+
     QStringList m_paths;
+    // The first of the entries found to be ordinary files by the edit that put them there,
+    // -1 when none are.
+    int m_checkedFrom = -1;
     QStringList m_display;
     int m_current = 0;
 };

@@ -245,6 +245,13 @@ TEST_F(AddingMedia, FolderModesReplaceOnlyWhenTheScanFoundSomething)
     outcome = addMediaFolder(m_model, {old, b}, AddFolder::Add);
     EXPECT_EQ(m_model.paths(), (QStringList{b, at("README"), at("sub/c.mp3"), old}));
     EXPECT_EQ(outcome.play, -1) << "adding to a list plays nothing";
+    // The rebuild after the add asks again about the entries the list held before, not
+    // about those the folder just gave.
+    ASSERT_TRUE(QFile::remove(at("README")));
+    m_model.rebuildDisplayList();
+    EXPECT_EQ(m_model.display(),
+              (QStringList{QStringLiteral("1. b.mp3"), QStringLiteral("2. "),
+                           QStringLiteral("3. c.mp3"), QStringLiteral("4. old.mp3")}));
 
     m_model.setPaths({});
     EXPECT_EQ(addMediaFolder(m_model, {b}, AddFolder::Add).play, 0);

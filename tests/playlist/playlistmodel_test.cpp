@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -313,6 +314,32 @@ TEST_F(PlaylistFiles, DisplayEntriesOfAFolderReadOnceAreThoseOfEachEntry)
     model.moveEntry(10, 0);
     model.moveEntry(0, 10);
     EXPECT_EQ(model.display(), expected);
+}
+
+// The entries an add found to be files are shown by name in the rebuild that follows it
+// without asking again; any edit in between, and every later rebuild, asks the file system.
+TEST_F(PlaylistFiles, OnlyTheRebuildRightAfterAnAddTrustsWhatTheAddFound)
+{
+    ASSERT_TRUE(writeFile(at("b.mp3"), "x"));
+    const QStringList paths = {at("song.mp3"), at("b.mp3"), at("README")};
+    PlaylistModel model;
+    model.setPaths(paths, 1);
+    ASSERT_TRUE(QFile::remove(at("b.mp3")));
+    model.rebuildDisplayList();
+    EXPECT_EQ(model.display(),
+              (QStringList{QStringLiteral("1. song.mp3"), QStringLiteral("2. b.mp3"),
+                           QStringLiteral("3. README")}));
+    model.rebuildDisplayList();
+    EXPECT_EQ(model.display()[1], QStringLiteral("2. "));
+
+    model.setPaths(paths, 0);
+    model.setPath(2, at("README"));
+    model.rebuildDisplayList();
+    EXPECT_EQ(model.display()[1], QStringLiteral("2. "));
+    model.setPaths(paths, 0);
+    model.removeAt(2);
+    model.rebuildDisplayList();
+    EXPECT_EQ(model.display(), (QStringList{QStringLiteral("1. song.mp3"), QStringLiteral("2. ")}));
 }
 
 TEST(removeByMark, RemovesMarkedEntriesAndFindsTheCurrentOneAgain)

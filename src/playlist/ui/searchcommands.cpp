@@ -137,7 +137,8 @@ void SearchCommands::search(QString input)
     }
     removeDuplicates(paths);
     PlaylistModel &playlist = m_needs.playlist;
-    playlist.setPaths(paths);
+    // The scan and the lists found every entry an ordinary file just now.
+    playlist.setPaths(paths, 0);
     m_needs.playItem(0);
     playlist.rebuildDisplayList();
     m_needs.selectCurrent();

@@ -2,6 +2,9 @@
 
 #include "platform/inifile.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <array>
 
 namespace zirbel::skin {
@@ -73,6 +76,15 @@ SliderPlace sliderPlace(const QString &list)
     return SliderPlace{numberField(list, 0), numberField(list, 1), numberField(list, 2),
                        numberField(list, 3), numberField(list, 4), numberField(list, 5),
                        numberField(list, 6)};
+}
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    if (QImage image = reader.read(); !image.isNull())
+        return image;
+    return QImage(path);
 }
 
 QImage SpriteSheet::cell(int n) const

@@ -43,6 +43,12 @@ struct SliderPlace
 };
 SliderPlace sliderPlace(const QString &list);
 
+// A picture of a skin, as QImage reads it. It is read first by the format its name says alone:
+// for the formats Qt reads itself (PNG, BMP) that loads none of Qt's image plugins, which
+// an image read by its content loads and asks one by one before it takes Qt's own reader. A
+// picture that does not read so (a name that does not say its format) is read by its content.
+QImage readPicture(const QString &path);
+
 // An image cut into equal cells, rows x columns; cell n is at row n / columns, column
 // n % columns. Pixels left over when the image does not divide evenly belong to no cell.
 class SpriteSheet

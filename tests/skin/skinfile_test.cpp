@@ -1,7 +1,9 @@
 #include "skin/docking.h"
 #include "skin/skinfile.h"
 
+#include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,24 @@ TEST(SkinFile, SpriteCellsRunLeftToRightThenTopToBottom)
     }
     EXPECT_TRUE(sheet.cell(6).isNull());
     EXPECT_TRUE(sheet.cell(-1).isNull());
+}
+
+TEST(SkinFile, APictureReadsByItsNameOrElseByItsContent)
+{
+    QTemporaryDir dir;
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    const QDir folder(dir.path());
+    ASSERT_TRUE(picture.save(folder.filePath(S("main.png")), "PNG"));
+    ASSERT_TRUE(picture.save(folder.filePath(S("背景.BMP")), "BMP"));
+    ASSERT_TRUE(picture.save(folder.filePath(S("named-wrong.bmp")), "PNG"));
+    ASSERT_TRUE(picture.save(folder.filePath(S("no-suffix")), "PNG"));
+    for (const char *name : {"main.png", "背景.BMP", "named-wrong.bmp", "no-suffix"}) {
+        const QImage read = readPicture(folder.filePath(S(name)));
+        ASSERT_EQ(read.size(), QSize(3, 2)) << name;
+        EXPECT_EQ(read.pixelColor(2, 1), QColor(10, 200, 30)) << name;
+    }
+    EXPECT_TRUE(readPicture(folder.filePath(S("missing.png"))).isNull());
 }
 
 TEST(SkinFile, ButtonCellsOfEveryLook)

@@ -150,7 +150,7 @@ void MainWindow::loadSkin(const SkinLoad &load)
         return platform::readIni(ini, QString::fromLatin1(section), key);
     };
     const auto image = [&](const char *key) {
-        return QImage(folder + read("skin", QString::fromLatin1(key)));
+        return skin::readPicture(folder + read("skin", QString::fromLatin1(key)));
     };
     const QPointF tpp = twipsPerPixel();
     const auto px = [](double twips, double ratio) {
@@ -161,7 +161,7 @@ void MainWindow::loadSkin(const SkinLoad &load)
     if (const QImage main = image("main"); !main.isNull())
         m_background = QPixmap::fromImage(main);
     const QString maskFile = folder + read("skin", QStringLiteral("mask"));
-    if (const QImage mask(maskFile); !mask.isNull()) {
+    if (const QImage mask = skin::readPicture(maskFile); !mask.isNull()) {
         m_mask = mask;
         maskPicture->setPixmap(QPixmap::fromImage(mask));
         maskPicture->adjustSize();

@@ -31,6 +31,8 @@ ProgramFolder::ProgramFolder()
 {
     const QString built = programDir();
     m_valid = m_dir.isValid() && QFile::copy(built + QStringLiteral("/zirbel"), executable()) &&
+              QFile::copy(built + QStringLiteral("/zirbel-tags.so"),
+                          path() + QStringLiteral("zirbel-tags.so")) &&
               copyTree(built + QStringLiteral("/skins"), path() + QStringLiteral("skins"));
 }
 

@@ -7,8 +7,8 @@
 namespace zirbel::test {
 
 // A temporary program folder laid out as the build's: the zirbel executable (a copy, so
-// the program folder it finds is this one), the skins, and option.ini when a test gives
-// one. Removed with the object.
+// the program folder it finds is this one), its tag module zirbel-tags.so, the skins, and
+// option.ini when a test gives one. Removed with the object.
 class ProgramFolder
 {
 public:

@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace zirbel {
 
@@ -197,6 +198,8 @@ void MainWindow::loadSkin(const SkinLoad &load)
         const skin::LabelStyle style =
             skin::labelStyle(read("label", QStringLiteral("label%1").arg(i)));
         QLabel *label = labels[size_t(i)];
+        if (std::exchange(m_unfitted[size_t(i)], false) && !style.x)
+            fitLabel(i);
         if (style.x)
             label->move(px(*style.x, tpp.x()), label->y());
         if (style.y)
@@ -321,9 +324,18 @@ void MainWindow::showLook(int button, skin::ButtonLook look)
 
 void MainWindow::setLabelText(int i, const QString &text)
 {
+    labels[size_t(i)]->setText(text);
+    if (skinLoaded != QLatin1String("1")) {
+        m_unfitted[size_t(i)] = true;
+        return;
+    }
+    fitLabel(i);
+}
+
+void MainWindow::fitLabel(int i)
+{
     QLabel *label = labels[size_t(i)];
     const int right = label->geometry().right();
-    label->setText(text);
     label->adjustSize();
     if (i != 1)
         label->move(right - label->width() + 1, label->y());

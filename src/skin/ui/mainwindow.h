@@ -73,7 +73,8 @@ public:
     // The play-mode button shows mode m (0..3).
     void setPlayMode(int mode);
     int playMode() const { return m_playMode; }
-    // Label i shows text, sized to it; labels 0 and 2 keep their right edge in place.
+    // Label i shows text, sized to it; labels 0 and 2 keep their right edge in place. Before
+    // the first skin load the label is sized by that load instead (see fitLabel).
     void setLabelText(int i, const QString &text);
 
     // Twips per pixel of the screen, per axis.
@@ -135,11 +136,18 @@ private:
     void showLook(int button, skin::ButtonLook look);
     void buttonEvent(int button, QEvent *event);
     void moveOverBackground();
+    // Sizes label i to its text; labels 0 and 2 keep their right edge in place.
+    void fitLabel(int i);
 
     std::array<int, 13> m_buttonCells{};
     int m_playMode = 0;
     QPixmap m_background;
     QImage m_mask;
+    // Labels given a text before the first skin load, not yet sized to it: the load gives
+    // them their skin's font and size, so measuring the text in the font they had before
+    // (which loads that font) is left to the load, which does it only where the result
+    // shows: a label the skin does not place.
+    std::array<bool, 3> m_unfitted{};
 
     // Dragging by the background (tag 1) or the drag handle (tag 0).
     WindowDrag *m_drag = nullptr;

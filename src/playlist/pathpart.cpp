@@ -89,7 +89,8 @@ QString fileNameOf(const QString &path)
     return platform::isOrdinaryFile(tested) ? reportedName(tested) : QString();
 }
 
-QStringList fileNamesOf(const QStringList &paths, qsizetype checkedFrom)
+void forEachFileName(const QStringList &paths, qsizetype checkedFrom,
+                     const std::function<void(qsizetype i, QStringView name)> &take)
 {
     const qsizetype asked = checkedFrom < 0 ? paths.size() : std::min(checkedFrom, paths.size());
     QStringList tested;
@@ -98,12 +99,16 @@ QStringList fileNamesOf(const QStringList &paths, qsizetype checkedFrom)
         tested.append(upToNul(path));
     QList<bool> ordinary = platform::areOrdinaryFiles(tested.first(asked));
     ordinary.resize(paths.size(), true);
-    QStringList names(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (ordinary[i])
-            names[i] = reportedName(tested[i]);
+        const QStringView name =
+            QStringView(tested[i]).sliced(tested[i].lastIndexOf(QLatin1Char('/')) + 1);
+        if (!ordinary[i])
+            take(i, {});
+        else if (hasWildcard(name))
+            take(i, reportedName(tested[i]));
+        else
+            take(i, name);
     }
-    return names;
 }
 
 } // namespace zirbel::playlist

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zirbel::playlist {
 
 // The name part (kind 1: file name without folder and extension) or the extension part
@@ -22,9 +24,10 @@ QList<bool> haveNameParts(const QStringList &paths);
 // path names no ordinary file.
 QString fileNameOf(const QString &path);
 
-// fileNameOf for many paths at once, in their order (platform::areOrdinaryFiles). The paths
-// from checkedFrom on are known to name ordinary files (found so a moment ago) and are not
-// asked again.
-QStringList fileNamesOf(const QStringList &paths, qsizetype checkedFrom = -1);
+// fileNameOf for many paths at once (platform::areOrdinaryFiles), each handed to take in
+// the paths' order with its position, without a copy of its own. The paths from checkedFrom
+// on are known to name ordinary files (found so a moment ago) and are not asked again.
+void forEachFileName(const QStringList &paths, qsizetype checkedFrom,
+                     const std::function<void(qsizetype i, QStringView name)> &take);
 
 } // namespace zirbel::playlist

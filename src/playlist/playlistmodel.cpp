@@ -62,7 +62,7 @@ void PlaylistModel::clear()
 namespace {
 
 // The number i+1, ". " and the name, made in one allocation: a long list makes many.
-QString numbered(int i, const QString &name)
+QString numbered(int i, QStringView name)
 {
     char digits[12];
     const char *const end = std::to_chars(digits, digits + sizeof digits, i + 1).ptr;
@@ -83,11 +83,10 @@ void PlaylistModel::rebuildDisplayList()
 {
     // The names are asked of the file system all at once (the entries of a long list
     // mostly share a few folders, each listed once), but for those just found.
-    const QStringList names = fileNamesOf(m_paths, std::exchange(m_checkedFrom, -1));
     QStringList display;
-    display.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i)
-        display.append(numbered(int(i), names[i]));
+    display.reserve(m_paths.size());
+    forEachFileName(m_paths, std::exchange(m_checkedFrom, -1),
+                    [&](qsizetype i, QStringView name) { display.append(numbered(int(i), name)); });
     m_display = std::move(display);
     emit displayRebuilt();
 }
@@ -100,9 +99,9 @@ void PlaylistModel::renumberDisplay(int first, int last)
         QStringList range;
         for (int k = low; k <= high; ++k)
             range.append(path(k));
-        const QStringList names = fileNamesOf(range);
-        for (int k = low; k <= high; ++k)
-            m_display[k] = numbered(k, names[k - low]);
+        forEachFileName(range, -1, [&](qsizetype i, QStringView name) {
+            m_display[low + i] = numbered(low + int(i), name);
+        });
     }
     emit displayEntriesChanged(std::min(first, last), std::max(first, last));
 }

@@ -32,17 +32,17 @@ QList<Entry> listFolder(const QByteArray &folder)
     if (!dir)
         return entries;
     while (const dirent *item = ::readdir(dir.get())) {
-        const QByteArray name(item->d_name);
+        const QByteArrayView name(item->d_name);
         if (name == "." || name == "..")
             continue;
-        Entry entry{QFile::decodeName(name)};
+        Entry entry{QFile::decodeName(item->d_name)};
         unsigned char type = item->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat status = {};
-            type = ::stat((folder + name).constData(), &status) != 0 ? DT_UNKNOWN
-                   : S_ISDIR(status.st_mode)                         ? DT_DIR
-                   : S_ISREG(status.st_mode)                         ? DT_REG
-                                                                     : DT_UNKNOWN;
+            type = ::stat((folder + item->d_name).constData(), &status) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(status.st_mode)                                 ? DT_DIR
+                   : S_ISREG(status.st_mode)                                 ? DT_REG
+                                                                             : DT_UNKNOWN;
         }
         entry.folder = type == DT_DIR;
         entry.file = type == DT_REG;

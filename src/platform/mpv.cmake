@@ -19,4 +19,5 @@ target_include_directories(zirbel_mpv PRIVATE
 target_compile_options(zirbel_mpv PRIVATE
     $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_COMPILE_OPTIONS>)
 target_compile_definitions(zirbel_mpv PRIVATE ZIRBEL_LIBMPV_SONAME="${ZIRBEL_LIBMPV_SONAME}")
-target_link_libraries(zirbel_mpv PRIVATE PkgConfig::XCB ${CMAKE_DL_LIBS})
+# The balance goes to the sound server as the volume of the player's streams (zirbel_mixer).
+target_link_libraries(zirbel_mpv PRIVATE PkgConfig::XCB zirbel_mixer ${CMAKE_DL_LIBS})

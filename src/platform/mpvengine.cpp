@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/mpvlibrary.h"
+#include "platform/streambalance.h"
 #include "platform/synthesizer.h"
 
 #include <mpv/client.h>
@@ -121,6 +122,14 @@ constexpr Option kOptions[] = {
     {"ao", "pulse,alsa"},
     {"audio-fallback-to-null", "yes"},
     {"audio-client-name", "Zirbel"},
+    // A larger buffer on the sound server than mpv's default (100 ms) halves the CPU of mpv's
+    // audio-output thread while playing. Nothing a user hears waits for
+    // the buffer: pause and seek cork and flush the stream, and the balance is the stream's
+    // volume on the server.
+    {"pulse-buffer", "300"},
+    // A mono medium plays as stereo, so that its stream has a left and a right channel to
+    // balance; every layout of two channels or more plays as it is.
+    {"audio-channels", "stereo,2.1,3.0,quad,4.0,5.0,5.1,5.1(side),6.1,7.1,7.1(wide)"},
 };
 
 // The properties mpv pushes to the engine, by the number of their change events.
@@ -758,7 +767,12 @@ void MpvEngine::followSoundOutput(const QByteArray &output)
         m_soundLost = false;
         emit soundOutputBack();
     }
+    const bool changed = output != m_soundOutput;
     m_soundOutput = output;
+    // The balance moves between the filter and the server's streams; a server that came back
+    // is connected to again, and its new stream takes the balance.
+    if (changed && m_core)
+        applyVolumes();
     if (m_soundLost && !m_soundRetry->isActive())
         m_soundRetry->start();
     else if (!m_soundLost)
@@ -824,6 +838,8 @@ void MpvEngine::sendLoad()
     setFlag("pause", true);
     setText("end", "none");
     setText("af", "");
+    m_filters.clear();
+    applyVolumes();
     std::vector<const char *> args{"loadfile", m_loadTarget.constData(), "replace"};
     if (!m_loadOptions.isEmpty())
         args.push_back(m_loadOptions.constData());
@@ -1069,15 +1085,23 @@ void MpvEngine::setVolumes(int left, int right)
 
 void MpvEngine::applyVolumes()
 {
-    // A pan filter scales each channel; setting the filter list swaps it without a gap. Any
-    // source is made stereo first, so that there are always two channels to scale.
+    if (!m_streamBalance)
+        m_streamBalance = std::make_unique<StreamBalance>();
+    m_streamBalance->set(m_left, m_right);
+    // Elsewhere than on the sound server a pan filter scales each channel; setting the filter
+    // list swaps it without a gap. Any source is made stereo first, so that there are always
+    // two channels to scale.
     QByteArray filters;
-    if (m_left != 1000 || m_right != 1000) {
+    if (!m_soundOutput.isEmpty() && m_soundOutput != "pulse" &&
+        (m_left != 1000 || m_right != 1000)) {
         filters = "@bal:lavfi=[aformat=channel_layouts=stereo,pan=stereo|c0=" +
                   QByteArray::number(m_left / 1000.0, 'f', 3) +
                   "*c0|c1=" + QByteArray::number(m_right / 1000.0, 'f', 3) + "*c1]";
     }
-    setText("af", filters);
+    if (filters != m_filters) {
+        m_filters = filters;
+        setText("af", filters);
+    }
 }
 
 std::optional<qint64> MpvEngine::trackStart(int track) const

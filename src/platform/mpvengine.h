@@ -28,6 +28,7 @@ namespace zirbel::platform {
 
 struct MpvLibrary;
 class ByteSource;
+class StreamBalance;
 class Synthesizer;
 
 // The media engine on libmpv, for the player's one device.
@@ -65,6 +66,10 @@ class Synthesizer;
 // Media that libmpv cannot decode (MIDI) come from a Synthesizer: the engine hands mpv the
 // synthesized WAV stream through a stream protocol of its own, and from there on they play,
 // pause, seek and take the balance like any audio file.
+//
+// The balance: on the sound server, the volume of the left and right channels of the player's
+// own streams (StreamBalance), heard at once whatever mpv and the server hold in their buffers;
+// on any other output, a filter in mpv's audio chain, heard once what was buffered has played.
 //
 // The engine, its X connection and libmpv itself start on first use (libmpv also when
 // loadLibrary() asks for it earlier); nothing happens at construction. Without libmpv every
@@ -272,6 +277,9 @@ private:
     bool m_ended = false;
     int m_left = 1000;
     int m_right = 1000;
+    // mpv's audio filters as last set ("af"), and the balance of the server's streams.
+    QByteArray m_filters;
+    std::unique_ptr<StreamBalance> m_streamBalance;
     // The output mpv plays into ("pulse", "alsa", "null"), as last seen.
     QByteArray m_soundOutput;
     // The sound fell from a real output to the null one: the server went away.

@@ -1,4 +1,5 @@
-# The system master volume through libpulse (PulseAudio, or PipeWire's pulse server).
+# The system master volume and the balance of the player's own streams through libpulse
+# (PulseAudio, or PipeWire's pulse server).
 #
 # libpulse is not linked: it is loaded when the sound server is first asked for something (see
 # pulselibrary.h), so a start that never asks loads neither it nor the libraries it brings.
@@ -10,6 +11,7 @@ zirbel_soname(ZIRBEL_LIBPULSE_SONAME pulse libpulse.so.0 ${PULSE_LIBRARY_DIRS})
 zirbel_add_library(zirbel_mixer
     mastervolume.cpp
     pulselibrary.cpp
+    streambalance.cpp
     LINK zirbel_platform)
 target_include_directories(zirbel_mixer PRIVATE
     $<TARGET_PROPERTY:PkgConfig::PULSE,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -27,6 +27,16 @@ bool resolveAll(void *library, PulseLibrary &pa)
            resolve(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
            resolve(library, "pa_context_set_sink_volume_by_index",
                    pa.contextSetSinkVolumeByIndex) &&
+           resolve(library, "pa_context_get_sink_input_info", pa.contextGetSinkInputInfo) &&
+           resolve(library, "pa_context_get_sink_input_info_list",
+                   pa.contextGetSinkInputInfoList) &&
+           resolve(library, "pa_context_set_sink_input_volume", pa.contextSetSinkInputVolume) &&
+           resolve(library, "pa_context_subscribe", pa.contextSubscribe) &&
+           resolve(library, "pa_context_set_subscribe_callback", pa.contextSetSubscribeCallback) &&
+           resolve(library, "pa_proplist_gets", pa.proplistGets) &&
+           resolve(library, "pa_sw_volume_from_linear", pa.swVolumeFromLinear) &&
+           resolve(library, "pa_sw_volume_multiply", pa.swVolumeMultiply) &&
+           resolve(library, "pa_cvolume_equal", pa.cvolumeEqual) &&
            resolve(library, "pa_operation_get_state", pa.operationGetState) &&
            resolve(library, "pa_operation_cancel", pa.operationCancel) &&
            resolve(library, "pa_operation_unref", pa.operationUnref) &&

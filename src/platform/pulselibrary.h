@@ -3,6 +3,8 @@
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/operation.h>
+#include <pulse/proplist.h>
+#include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 #include <pulse/volume.h>
@@ -51,6 +53,15 @@ struct PulseLibrary
     decltype(&pa_context_get_state) contextGetState = nullptr;
     decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName = nullptr;
     decltype(&pa_context_set_sink_volume_by_index) contextSetSinkVolumeByIndex = nullptr;
+    decltype(&pa_context_get_sink_input_info) contextGetSinkInputInfo = nullptr;
+    decltype(&pa_context_get_sink_input_info_list) contextGetSinkInputInfoList = nullptr;
+    decltype(&pa_context_set_sink_input_volume) contextSetSinkInputVolume = nullptr;
+    decltype(&pa_context_subscribe) contextSubscribe = nullptr;
+    decltype(&pa_context_set_subscribe_callback) contextSetSubscribeCallback = nullptr;
+    decltype(&pa_proplist_gets) proplistGets = nullptr;
+    decltype(&pa_sw_volume_from_linear) swVolumeFromLinear = nullptr;
+    decltype(&pa_sw_volume_multiply) swVolumeMultiply = nullptr;
+    decltype(&pa_cvolume_equal) cvolumeEqual = nullptr;
     decltype(&pa_operation_get_state) operationGetState = nullptr;
     decltype(&pa_operation_cancel) operationCancel = nullptr;
     decltype(&pa_operation_unref) operationUnref = nullptr;

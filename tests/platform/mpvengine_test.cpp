@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +71,18 @@ QString playerStreams()
             ours << block;
     }
     return ours.join(QLatin1Char('\n'));
+}
+
+// The volume of each channel of the player's first stream on the server, in percent.
+QList<int> streamVolumes()
+{
+    static const QRegularExpression line(QStringLiteral("Volume: ([^\\n]*)"));
+    static const QRegularExpression channel(QStringLiteral("[a-z-]+: \\d+ / +(\\d+)%"));
+    QList<int> volumes;
+    const QRegularExpressionMatch found = line.match(playerStreams());
+    for (const QRegularExpressionMatch &match : channel.globalMatch(found.captured(1)))
+        volumes << match.captured(1).toInt();
+    return volumes;
 }
 
 bool streamCorked(bool corked)
@@ -635,7 +648,7 @@ TEST_F(MpvEngineTest, BalanceSilencesOneChannelWhilePlayingOn)
     send(QStringLiteral("setaudio Movie right volume to 1000"));
     send(QStringLiteral("setaudio Movie left volume to 0"));
     const qint64 before = position();
-    spin(800); // the change is heard about 0.4 s later
+    spin(800);
     auto [left, right] = channelLevels();
     EXPECT_GT(right, 1000) << left << " " << right;
     EXPECT_LT(left, right / 100) << left << " " << right;
@@ -646,6 +659,70 @@ TEST_F(MpvEngineTest, BalanceSilencesOneChannelWhilePlayingOn)
     std::tie(left, right) = channelLevels();
     EXPECT_GT(left, 1000) << left << " " << right;
     EXPECT_NEAR(left, right, right / 10);
+}
+
+// The balance is the volume of the left and right channels of the player's stream on the sound
+// server: a mono medium's stream has both too; the stream opened anew after the server came back
+// gets the balance by itself; and a new run starts centred although the server's stream-restore
+// module kept the last run's balance for the player's streams.
+TEST_F(MpvEngineTest, TheBalanceIsTheVolumeOfEachChannelOfThePlayersStream)
+{
+    test::HeadlessSession *session = test::HeadlessSession::running();
+    ASSERT_NE(session, nullptr);
+    const QString mono = s_media->filePath(QStringLiteral("mono.mp3"));
+    ASSERT_TRUE(test::runTool(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                               QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=440:duration=30"),
+                               QStringLiteral("-ac"), QStringLiteral("1"), mono}));
+    // The left channel at full volume, the right at a quarter of it: 63 % on the server's
+    // cubic scale.
+    const QList<int> leftFavoured{100, 63};
+    QByteArray restoreModule;
+    struct Unload
+    {
+        const QByteArray &module;
+        ~Unload()
+        {
+            if (!module.trimmed().isEmpty())
+                test::runTool(QStringLiteral("pactl"), {QStringLiteral("unload-module"),
+                                                        QString::fromUtf8(module.trimmed())});
+        }
+    } unload{restoreModule};
+    {
+        MpvEngine engine;
+        ASSERT_TRUE(engine.open(mono));
+        engine.play(0, std::nullopt);
+        ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
+        engine.setVolumes(1000, 250);
+        EXPECT_TRUE(waitFor([&] { return streamVolumes() == leftFavoured; }))
+            << playerStreams().toStdString();
+
+        ASSERT_TRUE(session->killSoundServer());
+        ASSERT_TRUE(session->startSoundServer());
+        EXPECT_TRUE(waitFor([&] { return streamVolumes() == leftFavoured; }, 15000))
+            << playerStreams().toStdString();
+
+        // From here on the server keeps the stream's volume for the next stream of the player.
+        ASSERT_TRUE(
+            test::runTool(QStringLiteral("pactl"),
+                          {QStringLiteral("load-module"), QStringLiteral("module-stream-restore")},
+                          &restoreModule));
+        engine.setVolumes(0, 1000);
+        EXPECT_TRUE(waitFor([&] {
+            return streamVolumes() == QList<int>{0, 100};
+        })) << playerStreams().toStdString();
+    }
+    ASSERT_TRUE(waitFor([] { return playerStreams().isEmpty(); }));
+    MpvEngine next;
+    ASSERT_TRUE(next.open(mono));
+    next.play(0, std::nullopt);
+    ASSERT_TRUE(waitFor([] { return streamCorked(false); })) << playerStreams().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return streamVolumes() == QList<int>{100, 100};
+    })) << playerStreams().toStdString();
+    spin(300);
+    EXPECT_EQ(streamVolumes(), (QList<int>{100, 100})) << playerStreams().toStdString();
 }
 
 // A black top-level window with a native picture box, as the player's video window has.

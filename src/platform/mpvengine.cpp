@@ -123,9 +123,8 @@ constexpr Option kOptions[] = {
     {"audio-fallback-to-null", "yes"},
     {"audio-client-name", "Zirbel"},
     // A larger buffer on the sound server than mpv's default (100 ms) halves the CPU of mpv's
-    // audio-output thread while playing. Nothing a user hears waits for
-    // the buffer: pause and seek cork and flush the stream, and the balance is the stream's
-    // volume on the server.
+    // audio-output thread while playing. Nothing a user hears waits for the buffer: pause and
+    // seek cork and flush the stream, and the balance is the stream's volume on the server.
     {"pulse-buffer", "300"},
     // A mono medium plays as stereo, so that its stream has a left and a right channel to
     // balance; every layout of two channels or more plays as it is.

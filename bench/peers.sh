@@ -350,7 +350,7 @@ elif [ "$PLAYING_ONLY" = 1 ]; then
     [ -n "$ZIRBEL_OTHER" ] && PLAY_IDS=(zirbel zirbel-other)
     LAUNCH_SOUND_IDS=("${PLAY_IDS[@]}")
 elif [ -n "$ZIRBEL_OTHER" ]; then
-    START_IDS+=(zirbel-other)
+    START_IDS+=(zirbel-other zirbel-other-list)
 fi
 # Play to the first sound: Zirbel's builds by Space on the saved list, mpv by its IPC.
 PLAY_SOUND_IDS=(zirbel mpv-engine)

@@ -3,7 +3,6 @@
 #include "platform/dynamiclibrary.h"
 #include "platform/midifile.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <QFile>
@@ -89,21 +88,13 @@ bool resolveAll(void *library, FluidLibrary &f)
 // until the process ends.
 std::shared_ptr<const FluidLibrary> loadFluid(const QByteArrayList &files)
 {
-    for (const QByteArray &file : files) {
-        void *library = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
-        if (!library)
-            continue;
-        auto f = std::make_shared<FluidLibrary>();
-        if (resolveAll(library, *f)) {
-            // fluidsynth writes its warnings to the terminal; the player reports what matters
-            // itself.
-            for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-                f->setLogFunction(level, nullptr, nullptr);
-            return f;
-        }
-        dlclose(library);
+    std::shared_ptr<const FluidLibrary> f = loadFunctionTable<FluidLibrary>(files, resolveAll);
+    if (f) {
+        // fluidsynth writes its warnings to the terminal; the player reports what matters itself.
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            f->setLogFunction(level, nullptr, nullptr);
     }
-    return nullptr;
+    return f;
 }
 
 QByteArray wavHeader(qint64 frames, int sampleRate)
@@ -313,10 +304,8 @@ QStringList MidiSynthesizer::debianSoundfonts()
 
 QByteArrayList MidiSynthesizer::systemLibraryFiles()
 {
-    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBFLUIDSYNTH_SONAME)};
-    if (files.constFirst() != "libfluidsynth.so")
-        files << QByteArrayLiteral("libfluidsynth.so");
-    return files;
+    return libraryFiles(QByteArrayLiteral(ZIRBEL_LIBFLUIDSYNTH_SONAME),
+                        QByteArrayLiteral("libfluidsynth.so"));
 }
 
 MidiSynthesizer::MidiSynthesizer(QStringList soundfonts, QByteArrayList libraryFiles)

@@ -294,20 +294,17 @@ MpvEngine::MpvEngine(const QByteArrayList &libraryFiles, QObject *parent)
 
 MpvEngine::~MpvEngine()
 {
-    if (m_libraryThread) {
-        // A dlopen cannot be cut short; it waits for nothing outside the process.
-        m_libraryThread->wait();
-        delete m_libraryThread;
-        m_libraryThread = nullptr;
+    // A dlopen cannot be cut short, and neither it nor mpv_create and mpv_initialize wait for
+    // anything outside the process.
+    for (QThread **thread : {&m_libraryThread, &m_startThread}) {
+        if (*thread) {
+            (*thread)->wait();
+            delete *thread;
+            *thread = nullptr;
+        }
     }
-    if (m_startThread) {
-        // mpv_create and mpv_initialize wait for nothing outside the process.
-        m_startThread->wait();
-        delete m_startThread;
-        m_startThread = nullptr;
-        if (m_starting && m_starting->mpv)
-            m_core = std::move(m_starting);
-    }
+    if (m_starting && m_starting->mpv)
+        m_core = std::move(m_starting);
     retireCore();
     std::unique_lock lock(m_retirements->mutex);
     m_retirements->ended.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
@@ -321,19 +318,28 @@ void MpvEngine::loadLibrary()
     if (m_libraryTried || m_libraryThread)
         return;
     auto loaded = std::make_shared<std::unique_ptr<const MpvLibrary>>();
-    m_libraryThread =
-        QThread::create([loaded, files = m_libraryFiles] { *loaded = MpvLibrary::load(files); });
-    QThread *thread = m_libraryThread;
-    connect(thread, &QThread::finished, this, [this, loaded, thread] {
-        if (thread != m_libraryThread)
+    runOnThread(
+        m_libraryThread, [loaded, files = m_libraryFiles] { *loaded = MpvLibrary::load(files); },
+        [this, loaded] {
+            m_libraryTried = true;
+            m_library = std::move(*loaded);
+            libraryLoaded();
+        });
+}
+
+void MpvEngine::runOnThread(QThread *&thread, std::function<void()> work,
+                            std::function<void()> done)
+{
+    QThread *started = QThread::create(std::move(work));
+    thread = started;
+    connect(started, &QThread::finished, this, [this, &thread, started, done = std::move(done)] {
+        if (thread != started)
             return;
-        m_libraryThread = nullptr;
-        thread->deleteLater();
-        m_libraryTried = true;
-        m_library = std::move(*loaded);
-        libraryLoaded();
+        thread = nullptr;
+        started->deleteLater();
+        done();
     });
-    thread->start();
+    started->start();
 }
 
 void MpvEngine::libraryLoaded()
@@ -357,39 +363,33 @@ void MpvEngine::startCore()
     core->library = m_library;
     m_starting = core;
     const qint64 holder = m_holder;
-    m_startThread = QThread::create([core, holder, engine = this] {
-        const MpvLibrary *lib = core->library.get();
-        mpv_handle *mpv = lib->create();
-        if (!mpv)
-            return; // also what mpv does when LC_NUMERIC is not "C"
-        for (const Option &option : kOptions)
-            lib->setOptionString(mpv, option.name, option.value);
-        if (holder) {
-            int64_t wid = holder;
-            lib->setOption(mpv, "wid", MPV_FORMAT_INT64, &wid);
-        } else {
-            lib->setOptionString(mpv, "vo", "null");
-        }
-        if (lib->initialize(mpv) < 0) {
-            lib->terminateDestroy(mpv);
-            return;
-        }
-        for (const Observed &observed : kObserved)
-            lib->observeProperty(mpv, observed.id, observed.name, observed.format);
-        lib->hookAdd(mpv, 0, "on_preloaded", 0);
-        lib->streamCbAddRo(mpv, kSynthProtocol, core.get(), &MpvEngine::openSynthesized);
-        lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, engine);
-        core->mpv = mpv;
-    });
-    QThread *thread = m_startThread;
-    connect(thread, &QThread::finished, this, [this, core, thread] {
-        if (thread != m_startThread)
-            return;
-        m_startThread = nullptr;
-        thread->deleteLater();
-        coreStarted(core);
-    });
-    thread->start();
+    runOnThread(
+        m_startThread,
+        [core, holder, engine = this] {
+            const MpvLibrary *lib = core->library.get();
+            mpv_handle *mpv = lib->create();
+            if (!mpv)
+                return; // also what mpv does when LC_NUMERIC is not "C"
+            for (const Option &option : kOptions)
+                lib->setOptionString(mpv, option.name, option.value);
+            if (holder) {
+                int64_t wid = holder;
+                lib->setOption(mpv, "wid", MPV_FORMAT_INT64, &wid);
+            } else {
+                lib->setOptionString(mpv, "vo", "null");
+            }
+            if (lib->initialize(mpv) < 0) {
+                lib->terminateDestroy(mpv);
+                return;
+            }
+            for (const Observed &observed : kObserved)
+                lib->observeProperty(mpv, observed.id, observed.name, observed.format);
+            lib->hookAdd(mpv, 0, "on_preloaded", 0);
+            lib->streamCbAddRo(mpv, kSynthProtocol, core.get(), &MpvEngine::openSynthesized);
+            lib->setWakeupCallback(mpv, &MpvEngine::wakeUp, engine);
+            core->mpv = mpv;
+        },
+        [this, core] { coreStarted(core); });
 }
 
 void MpvEngine::coreStarted(const std::shared_ptr<Core> &core)

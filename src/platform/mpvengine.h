@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -162,6 +163,9 @@ private:
     bool fail(OpenFailure failure);
     // The open that waits goes on once libmpv has loaded, or fails when it could not.
     void libraryLoaded();
+    // Runs work on a thread of its own, held in `thread` (a member) until it has ended; then,
+    // on this thread, done(), unless `thread` was given another one meanwhile.
+    void runOnThread(QThread *&thread, std::function<void()> work, std::function<void()> done);
     // Starts a new core on a thread of its own; coreStarted() takes it on this thread.
     void startCore();
     void coreStarted(const std::shared_ptr<Core> &core);

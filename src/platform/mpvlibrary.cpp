@@ -2,8 +2,6 @@
 
 #include "platform/dynamiclibrary.h"
 
-#include <dlfcn.h>
-
 namespace zirbel::platform {
 namespace {
 
@@ -37,27 +35,16 @@ bool compatible(unsigned long version)
 
 QByteArrayList MpvLibrary::systemFiles()
 {
-    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBMPV_SONAME)};
-    if (files.constFirst() != "libmpv.so")
-        files << QByteArrayLiteral("libmpv.so");
-    return files;
+    return libraryFiles(QByteArrayLiteral(ZIRBEL_LIBMPV_SONAME), QByteArrayLiteral("libmpv.so"));
 }
 
 std::unique_ptr<const MpvLibrary> MpvLibrary::load(const QByteArrayList &files)
 {
-    for (const QByteArray &file : files) {
-        // Lazily bound: of the tens of thousands of function references in mpv and its libraries
-        // only those ever called are looked up, which takes about a fifth off the load, the
-        // largest part of the first open. Qt loads its plugins the same way.
-        void *library = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
-        if (!library)
-            continue;
-        auto mpv = std::make_unique<MpvLibrary>();
-        if (resolveAll(library, *mpv) && compatible(mpv->clientApiVersion()))
-            return mpv;
-        dlclose(library);
-    }
-    return nullptr;
+    // Lazily bound: of the tens of thousands of function references in mpv and its libraries
+    // only those ever called are looked up, which takes about a fifth off the load.
+    return loadFunctionTable<MpvLibrary>(files, resolveAll, [](const MpvLibrary &mpv) {
+        return compatible(mpv.clientApiVersion());
+    });
 }
 
 } // namespace zirbel::platform

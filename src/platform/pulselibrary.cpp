@@ -2,8 +2,6 @@
 
 #include "platform/dynamiclibrary.h"
 
-#include <dlfcn.h>
-
 namespace zirbel::platform {
 namespace {
 
@@ -50,26 +48,14 @@ bool resolveAll(void *library, PulseLibrary &pa)
 
 QByteArrayList PulseLibrary::systemFiles()
 {
-    QByteArrayList files{QByteArrayLiteral(ZIRBEL_LIBPULSE_SONAME)};
-    if (files.constFirst() != "libpulse.so")
-        files << QByteArrayLiteral("libpulse.so");
-    return files;
+    return libraryFiles(QByteArrayLiteral(ZIRBEL_LIBPULSE_SONAME),
+                        QByteArrayLiteral("libpulse.so"));
 }
 
 const PulseLibrary *PulseLibrary::load(const QByteArrayList &files)
 {
-    for (const QByteArray &file : files) {
-        // Lazily bound, as Qt loads its plugins: only the functions ever called are looked up.
-        void *library = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
-        if (!library)
-            continue;
-        auto *pa = new PulseLibrary;
-        if (resolveAll(library, *pa))
-            return pa; // kept with the library, until the process ends
-        delete pa;
-        dlclose(library);
-    }
-    return nullptr;
+    // Kept with the library, until the process ends.
+    return loadFunctionTable<PulseLibrary>(files, resolveAll).release();
 }
 
 const PulseLibrary *PulseLibrary::system()
